@@ -1,0 +1,51 @@
+#pragma once
+// A decoded picture: RGBA8888, rows top first, tightly packed.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied);
+
+    // Decodes a picture file (PNG, JPEG, ...). Colours are premultiplied by
+    // alpha, so a transparent pixel reads (0, 0, 0, 0). Logs one warning and
+    // returns nothing for a missing, empty or corrupt file.
+    static std::optional<Image> load(const std::string& path);
+    static std::optional<Image> decode(std::span<const std::uint8_t> encoded, const std::string& nameForLog);
+
+    // Writes a PNG with alpha (or without: alpha dropped). Premultiplied
+    // pixels are un-premultiplied first. Returns false on failure.
+    bool savePng(const std::string& path, bool withAlpha = true) const;
+    // The PNG bytes savePng would write.
+    std::vector<std::uint8_t> encodePng(bool withAlpha = true) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    bool premultiplied() const { return premultiplied_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+
+    struct Pixel {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+    // (x, y) with y counted from the top row; out of range reads (0, 0, 0, 0).
+    Pixel at(int x, int y) const;
+    void set(int x, int y, Pixel p);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    bool premultiplied_ = false;
+};
+
+}  // namespace engine
