@@ -1,0 +1,57 @@
+#pragma once
+// A picture ready for drawing. The pixels stay on the CPU side and are
+// uploaded when the texture is first drawn with a GL context current, so
+// scenes can be built (and tested) without one.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { Default, RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8, I8, AI88 };
+
+    // Autoreleased; nullptr for an empty image or bad data.
+    static Texture2D* createWithImage(const Image& image);
+    static Texture2D* createWithData(const void* data, std::size_t length, PixelFormat format, int width,
+                                     int height);
+
+    // The format textures from images are stored in (process-wide).
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
+    // Replaces a rectangle of pixels (rows top first, in the texture's format).
+    bool updateWithData(const void* data, int x, int y, int width, int height);
+
+    int getPixelsWide() const;
+    int getPixelsHigh() const;
+    Size getContentSize() const;
+    PixelFormat getPixelFormat() const;
+    bool hasPremultipliedAlpha() const;
+    // The GL texture name, uploading first if needed; 0 without a GL context.
+    unsigned getName();
+
+    Texture2D();
+    ~Texture2D() override;
+    bool initWithData(const void* data, std::size_t length, PixelFormat format, int width, int height,
+                      bool premultiplied);
+
+private:
+    struct Impl;
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool premultiplied_ = true;
+    unsigned glName_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace engine
