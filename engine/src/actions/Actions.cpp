@@ -13,7 +13,8 @@ T* make(Args&&... args) {
     return makeAutoreleased<T>(std::forward<Args>(args)...);
 }
 
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+// t == 1 lands exactly on b; eased times beyond 1 overshoot.
+float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     MoveBy::update(t);
-    if (t >= 1.0f && interference_ == Vec2{}) {
+    if (t == 1.0f && interference_ == Vec2{}) {
         // Land exactly on the end point when nothing else moved the node.
         target_->setPosition(end_);
         previous_ = end_;
@@ -181,7 +182,7 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    target_->setRotation(t >= 1.0f && start_ + diff_ == end_ ? end_ : start_ + diff_ * t);
+    target_->setRotation(t == 1.0f && start_ + diff_ == end_ ? end_ : start_ + diff_ * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(duration_, end_); }
@@ -238,7 +239,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    target_->setOpacity(t >= 1.0f ? to_ : static_cast<int>(from_ + (to_ - from_) * t));
+    target_->setOpacity(t == 1.0f ? to_ : std::clamp(static_cast<int>(from_ + (to_ - from_) * t), 0, 255));
 }
 
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }
@@ -265,7 +266,7 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     auto mix = [t](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(t >= 1.0f ? b : a + (b - a) * t);
+        return static_cast<std::uint8_t>(t == 1.0f ? b : std::clamp(a + (b - a) * t, 0.0f, 255.0f));
     };
     target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
 }

@@ -137,8 +137,8 @@ void Director::reset() {
     events_->clearQueue();
     events_->removeAllEventListeners();
     AutoreleasePool::instance().drain();
-    scheduler_->clear();
-    actions_->clear();
+    scheduler_ = std::make_unique<Scheduler>();
+    actions_ = std::make_unique<ActionManager>();
     MainThreadQueue::instance().clear();
     view_.reset();
     design_ = {1366.0f, 768.0f};

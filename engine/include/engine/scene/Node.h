@@ -182,6 +182,8 @@ public:
     }
     // The class name, for dumps and scene checks.
     virtual std::string getDescription() const;
+    // The picture a node shows, for dumps (empty when none).
+    virtual std::string getPictureName() const { return {}; }
 
     void sortChildrenIfNeeded() const;
 

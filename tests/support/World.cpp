@@ -1,0 +1,113 @@
+#include "support/World.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TreeDump.h"
+
+namespace testing_support {
+namespace {
+
+engine::Director& director() { return engine::Director::getInstance(); }
+
+engine::Node* findIn(engine::Node* node, const std::function<bool(engine::Node*)>& match) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (match(node)) {
+        return node;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = findIn(child, match)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+World::World() {
+    director().reset();
+    engine::MainThreadQueue::instance().clear();
+    engine::log::resetOnce();
+}
+
+World::~World() {
+    director().reset();
+    engine::AutoreleasePool::instance().drain();
+}
+
+void World::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        director().mainLoop(dt);
+    }
+}
+
+void World::advance(double seconds) {
+    const double end = director().getTotalTime() + seconds - 1e-9;
+    while (director().getTotalTime() < end) {
+        director().mainLoop(kFrame);
+    }
+}
+
+double World::time() const { return director().getTotalTime(); }
+
+void World::touchDown(engine::Vec2 p, int id) {
+    director().getEventDispatcher().queueTouches(engine::TouchPhase::Began, {{id, p}});
+}
+void World::touchMove(engine::Vec2 p, int id) {
+    director().getEventDispatcher().queueTouches(engine::TouchPhase::Moved, {{id, p}});
+}
+void World::touchUp(engine::Vec2 p, int id) {
+    director().getEventDispatcher().queueTouches(engine::TouchPhase::Ended, {{id, p}});
+}
+void World::touchCancel(engine::Vec2 p, int id) {
+    director().getEventDispatcher().queueTouches(engine::TouchPhase::Cancelled, {{id, p}});
+}
+
+void World::tap(engine::Vec2 p, int id) {
+    touchDown(p, id);
+    step();
+    touchUp(p, id);
+    step();
+}
+
+void World::drag(engine::Vec2 from, engine::Vec2 to, double seconds, int id) {
+    touchDown(from, id);
+    step();
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        touchMove(from + (to - from) * t, id);
+        step();
+    }
+    touchUp(to, id);
+    step();
+}
+
+void World::back() {
+    director().getEventDispatcher().queueKeyReleased(engine::KeyCode::Back);
+    step();
+}
+
+engine::Scene* World::scene() const { return director().getRunningScene(); }
+
+engine::Node* World::findByName(const std::string& name) const {
+    return findIn(scene(), [&](engine::Node* n) { return n->getName() == name; });
+}
+
+engine::Node* World::findByTag(int tag) const {
+    return findIn(scene(), [&](engine::Node* n) { return n->getTag() == tag; });
+}
+
+std::string World::dump() const { return engine::dumpTree(scene()); }
+
+}  // namespace testing_support

@@ -1,0 +1,52 @@
+#pragma once
+// A fresh engine world for one test: the director on a manual clock, no
+// scene, nothing scheduled, no listeners. Input goes through the real queue
+// and dispatch path, in design points.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace testing_support {
+
+class World {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Runs whole frames.
+    void step(int frames = 1, float dt = kFrame);
+    // Runs frames of 1/60 s until `seconds` have passed.
+    void advance(double seconds);
+    double time() const;
+
+    // Input: each call queues one event, delivered by the next frame.
+    void touchDown(engine::Vec2 p, int id = 0);
+    void touchMove(engine::Vec2 p, int id = 0);
+    void touchUp(engine::Vec2 p, int id = 0);
+    void touchCancel(engine::Vec2 p, int id = 0);
+    // Down, a frame, up, a frame.
+    void tap(engine::Vec2 p, int id = 0);
+    // Down at `from`, a move each frame along the line for `seconds`, up at `to`.
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds, int id = 0);
+    // The Android back key (released), then a frame.
+    void back();
+
+    engine::Scene* scene() const;
+    // Depth-first search of the running scene.
+    engine::Node* findByName(const std::string& name) const;
+    engine::Node* findByTag(int tag) const;
+    std::string dump() const;
+};
+
+}  // namespace testing_support
