@@ -1,6 +1,7 @@
 #pragma once
 // A decoded picture: RGBA8888, rows top first, tightly packed.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,9 @@ namespace engine {
 class Image {
 public:
     Image() = default;
+    // A buffer whose size is not width * height * 4 is cut or zero-filled to
+    // fit; a size beyond 16384 on a side (or 8192 x 8192 pixels in all)
+    // makes an empty image.
     Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied);
 
     // Decodes a picture file (PNG, JPEG, ...). Colours are premultiplied by
@@ -42,6 +46,9 @@ public:
     void set(int x, int y, Pixel p);
 
 private:
+    static constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
+    std::size_t offsetOf(int x, int y) const;
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

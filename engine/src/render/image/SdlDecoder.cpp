@@ -1,0 +1,75 @@
+#include "render/image/SdlDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace engine::image {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace
+
+std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error) {
+    if (encoded.empty()) {
+        error = "empty data";
+        return std::nullopt;
+    }
+    if (encoded.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "data too large";
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+    if (rw == nullptr) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    if (!loaded) {
+        error = IMG_GetError();
+        if (error.empty()) {
+            error = "unknown picture format";
+        }
+        return std::nullopt;
+    }
+    if (!sizeAllowed(loaded->w, loaded->h)) {
+        error = "picture size not allowed (" + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ")";
+        return std::nullopt;
+    }
+    // RGBA32 is R, G, B, A in memory whatever the byte order; a colour key
+    // becomes alpha 0 in the conversion.
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    Decoded out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    out.rgba.resize(rowBytes * static_cast<std::size_t>(out.height));
+    const bool mustLock = SDL_MUSTLOCK(rgba.get());
+    if (mustLock && SDL_LockSurface(rgba.get()) != 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(out.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                    src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
+    }
+    if (mustLock) {
+        SDL_UnlockSurface(rgba.get());
+    }
+    return out;
+}
+
+}  // namespace engine::image

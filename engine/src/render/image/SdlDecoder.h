@@ -1,0 +1,18 @@
+#pragma once
+// Picture decoding through SDL_image into straight-alpha RGBA8888.
+
+#include "render/image/Decoded.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine::image {
+
+// Any format SDL_image reads. Pictures beyond the limits of Decoded.h are
+// refused after decoding. On failure returns nothing and puts the reason in
+// `error`.
+std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error);
+
+}  // namespace engine::image
