@@ -3,7 +3,19 @@
 #include <cmath>
 #include <functional>
 
+#include <filesystem>
+#include <random>
+
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/platform/CannedHttp.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -38,11 +50,34 @@ World::World() {
     director().reset();
     engine::MainThreadQueue::instance().clear();
     engine::log::resetOnce();
+    engine::Preferences::instance().useMemory();
+    engine::Random::seed(1);
+    engine::HostBridge::instance().clear();
+    urls_ = &engine::UrlOpener::instance().useRecording();
+    http_ = &engine::HttpClient::instance().useCanned();
+    audio_ = &engine::installRecordingAudio();
+
+    auto& files = engine::FileUtils::instance();
+    files.reset();
+    files.setSearchPaths({DOVETIDE_TEST_ASSETS});
+    std::random_device rd;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dovetide-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    writable_ = dir.string() + "/";
+    files.setWritablePath(writable_);
+    engine::AudioEngine::instance().setPathResolver(
+        [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); });
 }
 
 World::~World() {
     director().reset();
     engine::AutoreleasePool::instance().drain();
+    engine::HttpClient::instance().useCanned();
+    engine::MainThreadQueue::instance().clear();
+    engine::HostBridge::instance().clear();
+    std::error_code ec;
+    std::filesystem::remove_all(writable_, ec);
 }
 
 void World::step(int frames, float dt) {

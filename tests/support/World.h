@@ -1,7 +1,10 @@
 #pragma once
 // A fresh engine world for one test: the director on a manual clock, no
-// scene, nothing scheduled, no listeners. Input goes through the real queue
-// and dispatch path, in design points.
+// scene, nothing scheduled, no listeners; in-memory preferences, a new
+// temporary writable folder, search paths into the test assets, the shared
+// random source seeded, recording sound and URL opener, canned HTTP and an
+// empty host bridge. Input goes through the real queue and dispatch path, in
+// design points.
 
 #include <string>
 #include <vector>
@@ -9,7 +12,10 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class CannedHttp;
 class Node;
+class RecordingAudioBackend;
+class RecordingUrlOpener;
 class Scene;
 }  // namespace engine
 
@@ -42,11 +48,23 @@ public:
     // The Android back key (released), then a frame.
     void back();
 
+    engine::RecordingAudioBackend& audio() const { return *audio_; }
+    engine::RecordingUrlOpener& urls() const { return *urls_; }
+    engine::CannedHttp& http() const { return *http_; }
+    // Ends with "/".
+    const std::string& writablePath() const { return writable_; }
+
     engine::Scene* scene() const;
     // Depth-first search of the running scene.
     engine::Node* findByName(const std::string& name) const;
     engine::Node* findByTag(int tag) const;
     std::string dump() const;
+
+private:
+    engine::RecordingAudioBackend* audio_ = nullptr;
+    engine::RecordingUrlOpener* urls_ = nullptr;
+    engine::CannedHttp* http_ = nullptr;
+    std::string writable_;
 };
 
 }  // namespace testing_support
