@@ -1,0 +1,9 @@
+#pragma once
+// Not built yet: an empty stage.
+
+#include "services/SceneFactory.h"
+
+class PanchmasiView_Decoration : public engine::Layer {
+public:
+    static engine::Scene* createScene() { return createSceneWith<PanchmasiView_Decoration>(); }
+};
