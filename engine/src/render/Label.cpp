@@ -1,0 +1,176 @@
+#include "engine/render/Label.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "render/drawables/VertexColor.h"
+#include "render/ttf/TextLayout.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "Label";
+
+std::string resolveFont(const std::string& fontFile) {
+    if (!fontFile.empty()) {
+        std::string path = FileUtils::instance().fullPathForFilename(fontFile);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+            return path;
+        }
+    }
+    log::warningOnce(kTag, "missing font:" + fontFile,
+                     "font '" + fontFile + "' not found; using " + std::string(DOVETIDE_FALLBACK_FONT));
+    return DOVETIDE_FALLBACK_FONT;
+}
+
+}  // namespace
+
+Label::Label() = default;
+Label::~Label() = default;
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, HAlign hAlign, VAlign vAlign) {
+    return makeAutoreleased<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
+}
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                 HAlign hAlign, VAlign vAlign) {
+    setAnchorPoint({0.5f, 0.5f});
+    text_ = text;
+    fontFile_ = fontFile;
+    fontPath_ = resolveFont(fontFile);
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    initialised_ = true;
+    relayout();
+    return true;
+}
+
+void Label::relayout() {
+    if (!initialised_) {
+        return;
+    }
+    ttf::TextStyle style;
+    style.fontPath = fontPath_;
+    style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    style.lineSpacing = lineSpacing_;
+    style.dimensions = dimensions_;
+    style.hAlign = hAlign_;
+    style.vAlign = vAlign_;
+    style.shrinkToFit = overflow_ == Overflow::Shrink;
+    style.color = textColor_;
+    layout_ = std::make_unique<ttf::TextLayout>(ttf::layoutText(text_, style));
+    renderedSize_ = layout_->fontSize;
+    lineCount_ = static_cast<int>(layout_->lines.size());
+    setContentSize({static_cast<float>(layout_->boxWidth), static_cast<float>(layout_->boxHeight)});
+    imageDirty_ = true;
+    textureDirty_ = true;
+}
+
+void Label::setString(const std::string& utf8) {
+    if (utf8 != text_) {
+        text_ = utf8;
+        relayout();
+    }
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (!(color == textColor_)) {
+        textColor_ = color;
+        // Same layout, new pixels.
+        imageDirty_ = true;
+        textureDirty_ = true;
+    }
+}
+
+void Label::setHorizontalAlignment(HAlign a) {
+    if (a != hAlign_) {
+        hAlign_ = a;
+        imageDirty_ = textureDirty_ = true;
+    }
+}
+
+void Label::setVerticalAlignment(VAlign a) {
+    if (a != vAlign_) {
+        vAlign_ = a;
+        imageDirty_ = textureDirty_ = true;
+    }
+}
+
+void Label::setDimensions(float width, float height) {
+    const Size d{std::max(0.0f, width), std::max(0.0f, height)};
+    if (!(d == dimensions_)) {
+        dimensions_ = d;
+        relayout();
+    }
+}
+
+void Label::setOverflow(Overflow overflow) {
+    if (overflow != overflow_) {
+        overflow_ = overflow;
+        relayout();
+    }
+}
+
+void Label::setLineSpacing(float spacing) {
+    if (spacing != lineSpacing_) {
+        lineSpacing_ = spacing;
+        relayout();
+    }
+}
+
+void Label::setFontSize(float size) {
+    if (size != fontSize_) {
+        fontSize_ = size;
+        relayout();
+    }
+}
+
+const Image& Label::getImage() {
+    if (imageDirty_ && layout_) {
+        ttf::TextStyle style;
+        style.fontPath = fontPath_;
+        style.lineSpacing = lineSpacing_;
+        style.hAlign = hAlign_;
+        style.vAlign = vAlign_;
+        style.color = textColor_;
+        image_ = ttf::rasterise(*layout_, style);
+        imageDirty_ = false;
+    }
+    return image_;
+}
+
+Texture2D* Label::getTexture() {
+    if (textureDirty_) {
+        const Image& image = getImage();
+        texture_ = image.empty() ? nullptr : Texture2D::createWithImage(image);
+        textureDirty_ = false;
+    }
+    return texture_.get();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    Texture2D* texture = getTexture();
+    if (texture == nullptr) {
+        return;
+    }
+    const Size size = getContentSize();
+    const Color4B c = drawables::premultiplied(Color4F{1.0f, 1.0f, 1.0f, 1.0f}, getDisplayedColor(),
+                                               getDisplayedOpacity());
+    // Image rows run top first: v = 0 is the top edge.
+    const Vertex quad[4] = {
+        {nodeToWorld.apply({0.0f, 0.0f}), c, {0.0f, 1.0f}},
+        {nodeToWorld.apply({size.width, 0.0f}), c, {1.0f, 1.0f}},
+        {nodeToWorld.apply({0.0f, size.height}), c, {0.0f, 0.0f}},
+        {nodeToWorld.apply({size.width, size.height}), c, {1.0f, 0.0f}},
+    };
+    renderer.drawQuad(texture, BlendFunc{}, nullptr, quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+target_compile_definitions(test_drawables PRIVATE
+  DOVETIDE_FALLBACK_FONT_FOR_TESTS="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
