@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,18 +148,20 @@ bool FileUtils::isFileExist(std::string_view name) const {
 
 std::string FileUtils::readAll(std::string_view name) const {
     const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
+    if (path.empty() || !isRegularFile(path)) {
         return {};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         return {};
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {  // the stream library throws on some read errors
         return {};
     }
-    return text;
+    return in.bad() ? std::string() : text;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view name) const {

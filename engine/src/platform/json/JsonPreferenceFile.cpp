@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,12 +35,22 @@ PreferenceMap JsonPreferenceFile::load() {
     if (!std::filesystem::exists(path_, ec)) {
         return values;  // a first run: nothing saved yet
     }
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        warnIgnored(path_, "not a file");
+        return values;
+    }
     std::ifstream in(path_, std::ios::binary);
     if (!in.is_open()) {
         warnIgnored(path_, "cannot be opened");
         return values;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {  // the stream library throws on some read errors
+        warnIgnored(path_, "unreadable");
+        return values;
+    }
     if (in.bad()) {
         warnIgnored(path_, "unreadable");
         return values;
