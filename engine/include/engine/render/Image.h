@@ -18,7 +18,7 @@ public:
     // makes an empty image.
     Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied);
 
-    // Decodes a picture file (PNG, JPEG, ...). Colours are premultiplied by
+    // Decodes a picture file (PNG, JPEG, BMP, GIF, WebP). Colours are premultiplied by
     // alpha, so a transparent pixel reads (0, 0, 0, 0). Logs one warning and
     // returns nothing for a missing, empty or corrupt file.
     static std::optional<Image> load(const std::string& path);

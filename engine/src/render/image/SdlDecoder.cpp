@@ -1,5 +1,7 @@
 #include "render/image/SdlDecoder.h"
 
+#include "render/image/HeaderSize.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -16,6 +18,35 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+using SizeReader = std::optional<StatedSize> (*)(std::span<const std::uint8_t>);
+using Loader = SDL_Surface* (*)(SDL_RWops*);
+struct Format {
+    int (*is)(SDL_RWops*);
+    SizeReader size;
+    Loader load;
+};
+
+// Only the formats a game ships pictures in: fewer decoders face untrusted
+// data (downloaded icons), and SVG or XCF files are not pictures here.
+const Format* findFormat(SDL_RWops* rw) {
+    static const Format kFormats[] = {
+        {IMG_isJPG, jpegSize, IMG_LoadJPG_RW},
+        {IMG_isBMP, bmpSize, IMG_LoadBMP_RW},
+        {IMG_isGIF, gifSize, IMG_LoadGIF_RW},
+        {IMG_isWEBP, webpSize, IMG_LoadWEBP_RW},
+    };
+    for (const Format& f : kFormats) {
+        if (f.is(rw) != 0) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+struct RwDeleter {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
 }  // namespace
 
 std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error) {
@@ -27,12 +58,25 @@ std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std:
         error = "data too large";
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    if (rw == nullptr) {
+    std::unique_ptr<SDL_RWops, RwDeleter> rw(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())));
+    if (!rw) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    const Format* format = findFormat(rw.get());
+    if (format == nullptr) {
+        error = "unknown picture format";
+        return std::nullopt;
+    }
+    const std::optional<StatedSize> stated = format->size(encoded);
+    if (!stated || !sizeAllowed(stated->width, stated->height)) {
+        error = stated ? "picture too large (" + std::to_string(stated->width) + " x " +
+                             std::to_string(stated->height) + ")"
+                       : "no picture size in the header";
+        return std::nullopt;
+    }
+    SDL_ClearError();
+    SurfacePtr loaded(format->load(rw.get()));
     if (!loaded) {
         error = IMG_GetError();
         if (error.empty()) {

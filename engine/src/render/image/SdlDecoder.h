@@ -10,8 +10,8 @@
 
 namespace engine::image {
 
-// Any format SDL_image reads. Pictures beyond the limits of Decoded.h are
-// refused after decoding. On failure returns nothing and puts the reason in
+// JPEG, BMP, GIF or WebP. Pictures beyond the limits of Decoded.h are
+// refused from their header, before decoding. On failure returns nothing and puts the reason in
 // `error`.
 std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error);
 
