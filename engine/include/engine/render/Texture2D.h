@@ -26,6 +26,8 @@ public:
     // The format textures from images are stored in (process-wide).
     static void setDefaultAlphaPixelFormat(PixelFormat format);
     static PixelFormat getDefaultAlphaPixelFormat();
+    // Bytes per pixel of a format (0 for Default).
+    static int bytesPerPixel(PixelFormat format);
 
     // Replaces a rectangle of pixels (rows top first, in the texture's format).
     bool updateWithData(const void* data, int x, int y, int width, int height);
@@ -40,8 +42,23 @@ public:
 
     Texture2D();
     ~Texture2D() override;
+    // Data from raw pixels is taken as premultiplied when `premultiplied`.
     bool initWithData(const void* data, std::size_t length, PixelFormat format, int width, int height,
                       bool premultiplied);
+    // From an image, converted to the default format when that is not RGBA8888.
+    bool initWithImage(const Image& image);
+    // A texture drawn into on the GPU (render targets): no CPU pixels.
+    bool initForRendering(int width, int height);
+
+    // The CPU copy, rows top first, in the texture's format.
+    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    // Changed pixels are uploaded at the next getName().
+    std::vector<std::uint8_t>& mutablePixels() {
+        dirty_ = true;
+        return pixels_;
+    }
+    void markDirty() { dirty_ = true; }
+    bool isDirty() const { return dirty_; }
 
 private:
     struct Impl;
@@ -52,6 +69,7 @@ private:
     bool premultiplied_ = true;
     unsigned glName_ = 0;
     bool dirty_ = true;
+    bool gpuOnly_ = false;
 };
 
 }  // namespace engine

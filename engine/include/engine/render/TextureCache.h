@@ -1,0 +1,36 @@
+#pragma once
+// Textures of picture files, process-wide, keyed by the file's full path
+// (names go through the search paths of FileUtils).
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The cached texture, or a new one from the file; nullptr when the file
+    // is missing or cannot be decoded (the decoder logs why).
+    Texture2D* addImage(const std::string& name);
+    // nullptr when the file's texture is not cached.
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeAllTextures();
+    // Drops the textures only the cache holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    std::size_t size() const { return textures_.size(); }
+    // A fresh cache (tests).
+    void reset() { removeAllTextures(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/Sprite.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "sprite";
+constexpr int kPlaceholderSide = 64;
+
+}  // namespace
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* sprite = new (std::nothrow) Sprite();
+    if (sprite == nullptr || !sprite->initWithFile(file)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    auto* sprite = new (std::nothrow) Sprite();
+    if (sprite == nullptr || !sprite->initWithTexture(texture)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    auto* sprite = new (std::nothrow) Sprite();
+    if (sprite == nullptr || !sprite->initWithTexture(texture, rect)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    init();
+    loadFile(file);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (texture == nullptr) {
+        return false;
+    }
+    return initWithTexture(texture, Rect({0.0f, 0.0f}, texture->getContentSize()));
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (texture == nullptr) {
+        return false;
+    }
+    init();
+    useTexture(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+Texture2D* Sprite::placeholderTexture() {
+    static RefPtr<Texture2D> checker = [] {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPlaceholderSide * kPlaceholderSide * 4));
+        for (int y = 0; y < kPlaceholderSide; ++y) {
+            for (int x = 0; x < kPlaceholderSide; ++x) {
+                // Magenta and white squares of 8 pixels: plainly not a real picture.
+                const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+                std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kPlaceholderSide + x) * 4)];
+                p[0] = 255;
+                p[1] = magenta ? 0 : 255;
+                p[2] = 255;
+                p[3] = 255;
+            }
+        }
+        return RefPtr<Texture2D>(Texture2D::createWithData(pixels.data(), pixels.size(),
+                                                           Texture2D::PixelFormat::RGBA8888, kPlaceholderSide,
+                                                           kPlaceholderSide));
+    }();
+    return checker.get();
+}
+
+bool Sprite::loadFile(const std::string& file) {
+    fileName_ = file;
+    Texture2D* texture = TextureCache::instance().addImage(file);
+    placeholder_ = texture == nullptr;
+    if (placeholder_) {
+        // Keyed like the decoder's own warning, so a corrupt file is reported once.
+        const std::string path = FileUtils::instance().fullPathForFilename(file);
+        log::warningOnce(kTag, path.empty() ? file : path,
+                         "cannot load picture '" + file + "'; showing a placeholder");
+        texture = placeholderTexture();
+    }
+    useTexture(texture);
+    setTextureRect(Rect({0.0f, 0.0f}, texture->getContentSize()));
+    return !placeholder_;
+}
+
+void Sprite::useTexture(Texture2D* texture) {
+    texture_ = texture;
+    if (!blendSet_) {
+        blend_ = texture != nullptr && !texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_NON_PREMULTIPLIED
+                                                                         : BlendFunc::ALPHA_PREMULTIPLIED;
+    }
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == nullptr) {
+        return;
+    }
+    placeholder_ = false;
+    useTexture(texture);
+    setTextureRect(Rect({0.0f, 0.0f}, texture->getContentSize()));
+}
+
+void Sprite::setTexture(const std::string& file) { loadFile(file); }
+
+void Sprite::setTextureRect(const Rect& rect) {
+    rect_ = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setGLProgramState(GLProgramState* state) { programState_ = state; }
+
+void Sprite::fillQuad(const AffineTransform& nodeToWorld, Vertex (&quad)[4]) const {
+    const Size size = getContentSize();
+    const Vec2 corners[4] = {{0.0f, 0.0f}, {size.width, 0.0f}, {0.0f, size.height}, {size.width, size.height}};
+
+    float left = 0.0f, right = 1.0f, top = 0.0f, bottom = 1.0f;
+    if (texture_) {
+        const float tw = static_cast<float>(texture_->getPixelsWide());
+        const float th = static_cast<float>(texture_->getPixelsHigh());
+        left = rect_.getMinX() / tw;
+        right = rect_.getMaxX() / tw;
+        top = rect_.getMinY() / th;  // texture rows run top first
+        bottom = rect_.getMaxY() / th;
+    }
+    if (isFlippedX()) {
+        std::swap(left, right);
+    }
+    if (isFlippedY()) {
+        std::swap(top, bottom);
+    }
+    const Tex2F uv[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
+
+    const std::uint8_t opacity = getDisplayedOpacity();
+    const Color3B& c = getDisplayedColor();
+    const bool premultiply = !texture_ || texture_->hasPremultipliedAlpha();
+    auto channel = [&](std::uint8_t v) {
+        return premultiply ? static_cast<std::uint8_t>(v * opacity / 255) : v;
+    };
+    const Color4B color(channel(c.r), channel(c.g), channel(c.b), opacity);
+    for (int i = 0; i < 4; ++i) {
+        quad[i] = {nodeToWorld.apply(corners[i]), color, uv[i]};
+    }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    const Size size = getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) {
+        return;
+    }
+    Vertex quad[4];
+    fillQuad(nodeToWorld, quad);
+    renderer.drawQuad(texture_.get(), blend_, programState_.get(), quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        return it->second.get();
+    }
+    std::optional<Image> image = Image::load(path);
+    if (!image) {
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithImage(*image);
+    if (texture != nullptr) {
+        textures_.emplace(path, texture);
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    auto it = textures_.find(path.empty() ? name : path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+}  // namespace engine
