@@ -1,0 +1,17 @@
+#pragma once
+// Preferences the real activity would have written before the game starts
+// (banner size and place, the cross-promotion lists, the accent colour), read
+// from a JSON object of key -> value. Booleans, numbers and strings are stored
+// as such; arrays and objects are stored as their JSON text in a string
+// preference, which is how the game reads its lists.
+
+#include <string>
+
+namespace host {
+
+// Writes every key into engine::Preferences. On failure nothing is written
+// and `error` (when given) says why.
+bool loadHostPreferences(const std::string& path, std::string* error = nullptr);
+bool applyHostPreferences(const std::string& jsonText, std::string* error = nullptr);
+
+}  // namespace host
