@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -157,18 +158,51 @@ std::vector<std::uint8_t> truncatedPng() {
     return png;
 }
 
-// A valid signature and header chunk that claims 100000 x 100000 pixels.
+// A valid signature and header chunk (with its checksum) that claims 100000 x 100000 pixels.
 std::vector<std::uint8_t> hugeHeaderPng() {
     std::vector<std::uint8_t> png = straightSample().encodePng();
     const std::uint8_t side[4] = {0x00, 0x01, 0x86, 0xA0};
     std::copy(side, side + 4, png.begin() + 16);
     std::copy(side, side + 4, png.begin() + 20);
+    const uLong crc = crc32(0, png.data() + 12, 17);  // chunk type and data
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
     return png;
+}
+
+std::vector<std::uint8_t> bytes(std::initializer_list<int> values, std::size_t padTo = 0) {
+    std::vector<std::uint8_t> out;
+    for (int v : values) {
+        out.push_back(static_cast<std::uint8_t>(v));
+    }
+    out.resize(std::max(out.size(), padTo), 0);
+    return out;
+}
+
+// Headers of other formats claiming huge pictures; the data behind is junk.
+std::vector<std::uint8_t> hugeBmp() {
+    // "BM", file header, then an info header of 40 bytes: 100000 x 100000, 32 bits.
+    return bytes({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0,
+                  1, 0, 32, 0},
+                 200);
+}
+std::vector<std::uint8_t> hugeGifFrame() {
+    // A 1 x 1 screen whose first frame claims 65535 x 65535.
+    return bytes({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2,
+                  2, 0x4C, 0x01, 0, 0x3B});
+}
+std::vector<std::uint8_t> hugeJpeg() {
+    // Start of image, then a baseline frame header of 65000 x 65000, 3 components.
+    return bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
+                  0xFF, 0xD9},
+                 64);
 }
 
 struct BadInput {
     const char* name;
     std::vector<std::uint8_t> bytes;
+    const char* reason = "";  // part of the warning, when it matters which check refused
 };
 
 TEST(ImageDecode, RefusesBadDataWithOneWarning) {
@@ -177,7 +211,11 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         {"truncated", truncatedPng()},
         {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"signature only", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}},
-        {"huge header", hugeHeaderPng()},
+        {"huge header", hugeHeaderPng(), "too large"},
+        {"huge bmp", hugeBmp(), "too large"},
+        {"huge gif frame", hugeGifFrame(), "too large"},
+        {"huge jpeg", hugeJpeg(), "too large"},
+        {"svg", bytes({'<', 's', 'v', 'g', ' ', 'w', 'i', 'd', 't', 'h', '=', '"', '9', '"', '/', '>'})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +223,7 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         EXPECT_FALSE(Image::decode(c.bytes, c.name));
         ASSERT_EQ(log.warnings.size(), 1u);
         EXPECT_NE(log.warnings[0].find(c.name), std::string::npos) << log.warnings[0];
+        EXPECT_NE(log.warnings[0].find(c.reason), std::string::npos) << log.warnings[0];
         // The same name again stays quiet.
         EXPECT_FALSE(Image::decode(c.bytes, c.name));
         EXPECT_EQ(log.warnings.size(), 1u);

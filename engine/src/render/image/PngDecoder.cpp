@@ -110,7 +110,6 @@ std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string
         error = reader.error;
         return std::nullopt;
     }
-    png_set_user_limits(read.png(), kMaxSide, kMaxSide);
     png_set_read_fn(read.png(), &reader, onRead);
     if (!readHeader(read.png(), read.info(), reader)) {
         error = reader.error;
