@@ -57,6 +57,7 @@ TEST_F(HttpClientTest, AnswersArriveOnTheEngineThread) {
         {"ok", server.url("/hello"), true, 200, "hello world"},
         {"not found keeps its body", server.url("/missing"), false, 404, "nope"},
         {"redirect followed", server.url("/redirect"), true, 200, "hello world"},
+        {"redirect to a file link not followed", server.url("/to-file"), false, 0, ""},
         {"closed port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/hello", false, 0, ""},
         {"connection dropped mid-body", server.url("/broken"), false, 0, ""},
     };

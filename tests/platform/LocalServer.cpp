@@ -34,6 +34,9 @@ LocalServer::LocalServer() {
         res.set_content(body, "application/octet-stream");
     });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/hostname");
+    });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(1000, "application/octet-stream",

@@ -6,6 +6,7 @@
 //   /big       200 with 4096 bytes
 //   /bytes     200 with the 256 byte values in order
 //   /redirect  302 to /hello
+//   /to-file   302 to a file: link
 //   /loop      302 to itself
 //   /broken    announces 1000 bytes, sends 100 and drops the connection
 
