@@ -154,8 +154,9 @@ TEST(ParticleConfig, NumberSpellingsAndBounds) {
 TEST(ParticleConfig, EmbeddedTextureMayBeZlib) {
     const auto png = Image::load(DOVETIDE_TEST_ASSETS "/imaging/alpha2x2.png");
     ASSERT_TRUE(png);
-    const std::string xml = plist("<key>textureImageData</key><string>" + base64(zlibCompress(png->encodePng())) +
-                                  "</string>");
+    // Written as a <data> element, which holds base64 as well.
+    const std::string xml = plist("<key>textureImageData</key><data>\n" + base64(zlibCompress(png->encodePng())) +
+                                  "\n</data>");
     const auto c = ParticleConfig::parse(bytesOf(xml), "zlib");
     ASSERT_TRUE(c);
     expectFixtureTexture(c->decodeEmbeddedTexture());

@@ -22,7 +22,7 @@ constexpr const char* kTag = "particles";
 
 // What a value element of the property list holds, as far as the config cares.
 struct Value {
-    // Bad: a broken number, or a dictionary, array, date or data element.
+    // Bad: a broken number, or a dictionary, array or date element.
     enum class Kind { Number, Text, Bad } kind = Kind::Bad;
     double number = 0.0;
     std::string_view text;
@@ -53,7 +53,7 @@ std::optional<double> parseNumber(std::string_view s) {
 Value readValue(const pugi::xml_node& node) {
     const std::string_view name = node.name();
     Value v;
-    if (name == "string") {
+    if (name == "string" || name == "data") {  // <data> is base64 too
         v.kind = Value::Kind::Text;
         v.text = node.child_value();
     } else if (name == "real" || name == "integer") {
@@ -132,7 +132,7 @@ Setter blendField(int ParticleConfig::*field) {
 Setter textField(std::string ParticleConfig::*field) {
     return [field](ParticleConfig& c, const Value& v) {
         if (v.kind == Value::Kind::Bad || (v.kind == Value::Kind::Number && v.text.empty())) {
-            return false;  // text comes from <string>, <real> or <integer> only
+            return false;  // text comes from <string>, <data>, <real> or <integer> only
         }
         c.*field = std::string(trim(v.text));
         return true;
