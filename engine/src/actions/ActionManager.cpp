@@ -16,7 +16,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     auto [it, inserted] = targets_.try_emplace(target);
     if (inserted) {
         it->second.paused = paused;
-        order_.push_back(target);
+        // A target whose actions were all removed earlier in this frame is still listed.
+        if (std::find(order_.begin(), order_.end(), target) == order_.end()) {
+            order_.push_back(target);
+        }
     } else if (auto gone = std::find(forgotten_.begin(), forgotten_.end(), target); gone != forgotten_.end()) {
         // A new node at the address of one destroyed in this frame.
         forgotten_.erase(gone);
