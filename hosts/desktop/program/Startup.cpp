@@ -1,0 +1,57 @@
+#include "program/Startup.h"
+
+#include "activity/HostPreferencesFile.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/RenderView.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Preferences.h"
+
+namespace host {
+
+bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* error) {
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(plan.writable);
+    auto& prefs = engine::Preferences::instance();
+    if (plan.memoryPreferences) {
+        prefs.useMemory();
+    } else {
+        prefs.useFile(files.getWritablePath() + "preferences.json");
+    }
+    if (!plan.hostPrefs.empty() && !loadHostPreferences(plan.hostPrefs, error)) {
+        return false;
+    }
+    if (!files.isDirectoryExist(plan.assets)) {
+        engine::log::warning("host", "asset folder " + plan.assets + " is missing: pictures show placeholders");
+    }
+    files.setSearchPaths({plan.assets});
+    engine::AudioEngine::instance().setPathResolver(
+        [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); });
+    activity.install(plan.host);
+
+    applicationStartHook();
+    engine::Application* app = engine::Application::getInstance();
+    if (app == nullptr) {
+        *error = "the game's start hook made no application";
+        return false;
+    }
+    app->initGLContextAttrs();
+    engine::Application::setViewFactory(plan.makeView);
+    engine::RenderView* view = engine::Application::createView("Dovetide");
+    if (view == nullptr && plan.viewRequired) {
+        *error = "no window with an OpenGL ES 2.0 context could be made";
+        return false;
+    }
+    if (view != nullptr) {
+        engine::Director::getInstance().setRenderView(view);
+    }
+    if (!app->applicationDidFinishLaunching()) {
+        *error = "the game did not launch";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host
