@@ -218,5 +218,28 @@ TEST_F(SpriteRenderTest, FullWindowLayerColorCoversTheDesignArea) {
     EXPECT_TRUE(near(at(image, 1365, 767), kGreen));
 }
 
+TEST_F(SpriteRenderTest, UpdateColorRunsWhenTheDisplayedColourChanges) {
+    struct Counting : Sprite {
+        int updates = 0;
+        std::uint8_t seenOpacity = 0;
+        void updateColor() override {
+            ++updates;
+            seenOpacity = getDisplayedOpacity();
+        }
+    };
+    RefPtr<Counting> sprite(new Counting());
+    sprite->release();
+    ASSERT_TRUE(sprite->initWithTexture(solid(4, 4, kWhite)));
+    scene()->addChild(sprite.get());
+    shot();
+    EXPECT_EQ(sprite->updates, 1);
+    shot();
+    EXPECT_EQ(sprite->updates, 1);
+    sprite->setOpacity(128);
+    shot();
+    EXPECT_EQ(sprite->updates, 2);
+    EXPECT_EQ(sprite->seenOpacity, 128);
+}
+
 }  // namespace
 }  // namespace render_test

@@ -190,6 +190,12 @@ TEST_F(TextureTest, SetTextureByFileSwitchesPictures) {
     sprite->setTexture(std::string("b.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(12, 6));
     EXPECT_EQ(sprite->getFileName(), "b.png");
+    // A texture from the cache names its file; any other texture names none.
+    sprite->setTexture(TextureCache::instance().addImage("a.png"));
+    EXPECT_EQ(sprite->getPictureName(), "a.png");
+    sprite->setTexture(solidTexture(2, 2, {0, 0, 0, 255}));
+    EXPECT_EQ(sprite->getPictureName(), "");
+    sprite->setTexture(TextureCache::instance().addImage("b.png"));
     sprite->setPosition(50, 50);
     scene()->addChild(sprite);
     EXPECT_TRUE(near(at(shot(), 50, 50), {0, 0, 255, 255}));

@@ -25,6 +25,10 @@ RefPtr<RenderTexture> makeTarget(int width, int height) {
 
 }  // namespace
 
+Image::Pixel pixelAt(const Image& image, Vec2 p) {
+    return image.at(static_cast<int>(p.x), image.height() - 1 - static_cast<int>(p.y));
+}
+
 void drawSceneFrame(Renderer& renderer, Scene* scene) {
     if (auto* gl = dynamic_cast<GLRenderer*>(&renderer)) {
         gl->clear({0.0f, 0.0f, 0.0f, 1.0f});

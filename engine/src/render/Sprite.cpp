@@ -48,6 +48,9 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
 
 Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
 
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});
     return true;
@@ -125,6 +128,8 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture == nullptr) {
         return;
     }
+    const std::string path = TextureCache::instance().getKeyForTexture(texture);
+    fileName_ = path.substr(path.find_last_of('/') + 1);
     placeholder_ = false;
     useTexture(texture);
     setTextureRect(Rect({0.0f, 0.0f}, texture->getContentSize()));
@@ -176,6 +181,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) {
         return;
+    }
+    if (!colorDrawn_ || lastOpacity_ != getDisplayedOpacity() || lastColor_ != getDisplayedColor()) {
+        colorDrawn_ = true;
+        lastOpacity_ = getDisplayedOpacity();
+        lastColor_ = getDisplayedColor();
+        updateColor();
     }
     Vertex quad[4];
     fillQuad(nodeToWorld, quad);

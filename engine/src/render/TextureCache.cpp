@@ -36,6 +36,15 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {
+    for (const auto& [path, cached] : textures_) {
+        if (cached.get() == texture) {
+            return path;
+        }
+    }
+    return {};
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::removeUnusedTextures() {

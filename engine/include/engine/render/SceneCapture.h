@@ -19,6 +19,9 @@ std::optional<Image> captureScene(Scene* scene);
 // design rectangle `area`, cleared to `background` first.
 std::optional<Image> captureNode(Node* node, const Rect& area, Color4F background = {0, 0, 0, 1});
 
+// The pixel of a design-size picture under design point `p` (y up).
+Image::Pixel pixelAt(const Image& image, Vec2 p);
+
 // The frame the views draw: clear, the scene, pending render work.
 void drawSceneFrame(Renderer& renderer, Scene* scene);
 

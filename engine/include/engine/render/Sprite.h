@@ -23,12 +23,15 @@ public:
     // No texture: draws a plain rectangle of its content size in its colour.
     static Sprite* create();
 
+    Sprite();
+    ~Sprite() override;
     bool init() override;
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithTexture(Texture2D* texture);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
 
     // Takes the new picture's full rect and content size; keeps children.
+    // The file name becomes the cached file's name (empty for other textures).
     virtual void setTexture(Texture2D* texture);
     // Through the texture cache; a file that fails gives the checker box.
     void setTexture(const std::string& file);
@@ -49,6 +52,10 @@ public:
     bool isPlaceholder() const { return placeholder_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // Called before a draw when the displayed colour or opacity changed since
+    // the last draw (and before the first), for subclasses that feed them to
+    // a program.
+    virtual void updateColor() {}
 
     // The checker box missing pictures show.
     static Texture2D* placeholderTexture();
@@ -68,6 +75,9 @@ private:
     bool blendSet_ = false;
     std::string fileName_;
     bool placeholder_ = false;
+    bool colorDrawn_ = false;
+    std::uint8_t lastOpacity_ = 0;
+    Color3B lastColor_;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
     Texture2D* addImage(const std::string& name);
     // nullptr when the file's texture is not cached.
     Texture2D* getTextureForKey(const std::string& name) const;
+    // The full path a texture is cached under (empty when it is not cached).
+    std::string getKeyForTexture(const Texture2D* texture) const;
     void removeAllTextures();
     // Drops the textures only the cache holds.
     void removeUnusedTextures();
