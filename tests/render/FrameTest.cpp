@@ -89,5 +89,25 @@ TEST_F(FrameTest, CaptureFollowsTheDesignSize) {
     EXPECT_TRUE(near(at(image, 399, 299), {0, 255, 0, 255}));
 }
 
+TEST_F(FrameTest, ViewStretchesTheDesignAreaOverTheWholeFrame) {
+    Director::getInstance().setDesignResolutionSize(683, 192, ResolutionPolicy::ExactFit);  // x2 wide, x4 high
+    Scene* stage = Scene::create();
+    Sprite* sprite = Sprite::createWithTexture(solidTexture(10, 10, {255, 0, 0, 255}));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 50);  // frame pixels 200..220 x 200..240, y up
+    stage->addChild(sprite);
+    Director::getInstance().replaceScene(stage);
+    auto* view = static_cast<HeadlessView*>(Director::getInstance().getRenderView());
+    view->requestCapture();
+    frame();
+    std::optional<Image> image = view->takeCapture();
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(image->width(), 1366);
+    EXPECT_TRUE(near(at(*image, 201, 201), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*image, 218, 238), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*image, 223, 220), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*image, 210, 243), {0, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace render_test

@@ -136,6 +136,15 @@ TEST_F(RenderTargetTest, HeadlessViewDrawsOnlyWhenSomethingNeedsPixels) {
     EXPECT_FALSE(view->takeCapture().has_value());
 }
 
+TEST_F(RenderTargetTest, NewHeadlessViewDropsWorkOfTheWorldBefore) {
+    int calls = 0;
+    RenderTexture::create(4, 4)->saveToFile("stale.png", true, [&](RenderTexture*, const std::string&) { ++calls; });
+    Director::getInstance().setRenderView(HeadlessView::create());
+    frame();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(std::filesystem::exists(FileUtils::instance().getWritablePath() + "stale.png"));
+}
+
 TEST_F(RenderTargetTest, SaveFromInsideACallbackWaitsForTheFollowingFrame) {
     auto* target = RenderTexture::create(8, 8);
     int second = 0;

@@ -12,7 +12,8 @@ namespace engine {
 
 class HeadlessView : public RenderView {
 public:
-    // Autoreleased; nullptr when no GL context can be made.
+    // Autoreleased; nullptr when no GL context can be made. Drops render
+    // work still pending from before.
     static HeadlessView* create(int width = 1366, int height = 768);
     bool init(int width, int height);
 

@@ -47,6 +47,9 @@ bool HeadlessView::init(int width, int height) {
     if (!GLContext::ensureHeadless(width, height)) {
         return false;
     }
+    // A new view starts a new world: saves queued for an earlier one must
+    // not call back into scenes that are gone.
+    PendingRenderWork::instance().clear();
     size_ = GLContext::drawableSize();
     return size_.width > 0.0f && size_.height > 0.0f;
 }
