@@ -1,0 +1,5 @@
+#include "shell/StartScreen.h"
+
+#include "services/SceneFactory.h"
+
+engine::Scene* StartScreen::createScene() { return createSceneWith<StartScreen>(); }
