@@ -201,7 +201,7 @@ TEST_F(ParticleSystemTest, MissingFileGivesAnEmptyFinishedSystemWithOneWarning) 
     system->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
     EXPECT_TRUE(renderer.calls.empty());
 
-    ParticleSystem* leaving = add("no_such_burst.plist");
+    RefPtr<ParticleSystem> leaving(add("no_such_burst.plist"));
     leaving->setAutoRemoveOnFinish(true);
     world.step();
     EXPECT_EQ(leaving->getParent(), nullptr);
