@@ -1,4 +1,5 @@
 #include <memory>
+#include <variant>
 #include <string>
 #include <vector>
 
