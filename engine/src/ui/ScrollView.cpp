@@ -30,7 +30,7 @@ bool ScrollView::init() {
     setTouchEnabled(true);
     setClippingEnabled(true);
     inner_ = Layout::create();
-    Layout::addChild(inner_);
+    Layout::addChild(inner_.get(), 0);
     return true;
 }
 
@@ -58,7 +58,7 @@ void ScrollView::setContentSize(const Size& size) {
     const Size view = getContentSize();
     const float topGap = view.height - (inner_ ? inner_->getPositionY() + inner_->getContentSize().height : 0.0f);
     Layout::setContentSize(size);
-    if (inner_ != nullptr) {
+    if (inner_) {
         const Size old = inner_->getContentSize();
         const Size grown(std::max(old.width, size.width), std::max(old.height, size.height));
         inner_->setContentSize(grown);
@@ -97,7 +97,7 @@ bool ScrollView::isScrolling() const { return dragging_ || gliding_ || autoscrol
 void ScrollView::addChild(Node* child) { addChild(child, child != nullptr ? child->getLocalZOrder() : 0); }
 
 void ScrollView::addChild(Node* child, int localZOrder) {
-    if (inner_ != nullptr) {
+    if (inner_) {
         inner_->addChild(child, localZOrder);
     } else {
         Layout::addChild(child, localZOrder);
@@ -105,7 +105,7 @@ void ScrollView::addChild(Node* child, int localZOrder) {
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
-    if (inner_ != nullptr) {
+    if (inner_) {
         inner_->addChild(child, localZOrder, tag);
     } else {
         Layout::addChild(child, localZOrder, tag);
@@ -113,7 +113,7 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (inner_ != nullptr) {
+    if (inner_) {
         inner_->addChild(child, localZOrder, name);
     } else {
         Layout::addChild(child, localZOrder, name);
@@ -121,17 +121,21 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (child == nullptr || child == inner_) {
+    if (child == nullptr || child == inner_.get()) {
         return;
     }
-    if (child->getParent() == inner_) {
+    if (child->getParent() == inner_.get()) {
         inner_->removeChild(child, cleanup);
     } else {
         Layout::removeChild(child, cleanup);
     }
 }
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { inner_->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    if (inner_) {
+        inner_->removeAllChildrenWithCleanup(cleanup);
+    }
+}
 
 void ScrollView::onEnter() {
     Layout::onEnter();

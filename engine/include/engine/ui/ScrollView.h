@@ -33,7 +33,7 @@ public:
     void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
 
-    Layout* getInnerContainer() const { return inner_; }
+    Layout* getInnerContainer() const { return inner_.get(); }
     // Grown to the view's size where smaller; the content's top stays where it was.
     void setInnerContainerSize(const Size& size);
     const Size& getInnerContainerSize() const;
@@ -89,7 +89,8 @@ private:
     void emit(EventType type);
     float clampY(float y) const;
 
-    Layout* inner_ = nullptr;
+    // Also held here so no tree change can free it under the view.
+    RefPtr<Layout> inner_;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;
     bool inertia_ = true;
