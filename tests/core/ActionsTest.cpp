@@ -230,3 +230,13 @@ TEST_F(Actions, ActionsOfASceneNotYetRunningStartWhenItEnters) {
     world.advance(0.5);
     EXPECT_EQ(waiting->getPositionX(), 50.0f);
 }
+
+TEST_F(Actions, RestartingAfterStopAllInOneFrameStepsOncePerFrame) {
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    world.step();
+    node->stopAllActions();
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    world.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3f);
+}

@@ -17,7 +17,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (inserted) {
         it->second.paused = paused;
         // A target whose actions were all removed earlier in this frame is still listed.
-        if (std::find(order_.begin(), order_.end(), target) == order_.end()) {
+        if (listed_.insert(target).second) {
             order_.push_back(target);
         }
     } else if (auto gone = std::find(forgotten_.begin(), forgotten_.end(), target); gone != forgotten_.end()) {
@@ -129,11 +129,12 @@ void ActionManager::forgetTarget(Node* target) {
     }
     targets_.erase(it);
     order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
+    listed_.erase(target);
 }
 
 void ActionManager::pauseTarget(Node* target) {
     auto [it, inserted] = targets_.try_emplace(target);
-    if (inserted) {
+    if (inserted && listed_.insert(target).second) {
         order_.push_back(target);
     }
     it->second.paused = true;
@@ -192,7 +193,11 @@ void ActionManager::update(float dt, std::uint64_t frame) {
         compact(order_[ti]);
     }
     order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](Node* t) { return targets_.find(t) == targets_.end(); }),
+                                [this](Node* t) {
+                                    if (targets_.find(t) != targets_.end()) return false;
+                                    listed_.erase(t);
+                                    return true;
+                                }),
                  order_.end());
 }
 
@@ -216,6 +221,7 @@ void ActionManager::clear() {
     auto targets = std::move(targets_);
     targets_.clear();
     order_.clear();
+    listed_.clear();
     for (auto& [target, list] : targets) {
         for (auto& e : list.entries) {
             if (!e.dead) {

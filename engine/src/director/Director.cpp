@@ -5,6 +5,7 @@
 #include "engine/director/RenderView.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/PendingRenderWork.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -140,6 +141,7 @@ void Director::reset() {
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
     MainThreadQueue::instance().clear();
+    PendingRenderWork::instance().clear();
     view_.reset();
     design_ = {1366.0f, 768.0f};
     designSet_ = false;
