@@ -1,0 +1,125 @@
+#include "services/PhotoSave.h"
+
+#include "app/Globals.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTag = "photo-save";
+}
+
+PhotoSave::PhotoSave() : self_(std::make_shared<PhotoSave*>(this)) {}
+
+PhotoSave::~PhotoSave() { *self_ = nullptr; }
+
+bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes,
+                        const Options& options) {
+    if (scene == nullptr || reference == nullptr) {
+        return false;
+    }
+    scene_ = scene;
+    options_ = options;
+    // The banner squeeze would distort the picture; it comes back with the
+    // next banner re-application.
+    scene->setScale(1.0f, 1.0f);
+
+    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeUnusedTextures();
+
+    Director& director = Director::getInstance();
+    const Size points = director.getWinSize();
+    const Size pixels = director.getFrameSize();
+    const Size box = reference->getBoundingBox().size;
+    const int width = static_cast<int>(box.width);
+    const int height = static_cast<int>(box.height);
+    if (width <= 0 || height <= 0) {
+        log::warning(kTag, "the picture's reference node has no size");
+        return false;
+    }
+    RenderTexture* target =
+        RenderTexture::create(width, height, Texture2D::PixelFormat::RGBA8888, options.depthStencil);
+    if (target == nullptr) {
+        log::warning(kTag, "no render target for the picture");
+        return false;
+    }
+    target->setAutoDraw(false);
+    target->setKeepMatrix(true);
+    const Vec2 anchor = reference->getAnchorPoint();
+    const Vec2 lowerLeft = reference->getPosition() - Vec2(anchor.x * box.width, anchor.y * box.height);
+    target->setVirtualViewport(lowerLeft, Rect({0, 0}, points), Rect({0, 0}, pixels));
+
+    std::vector<Node*> hidden;
+    for (Node* node : options.hiddenDuringCapture) {
+        if (node != nullptr && node->isVisible()) {
+            node->setVisible(false);
+            hidden.push_back(node);
+        }
+    }
+    target->beginWithClear(1, 1, 1, 1);
+    for (Node* node : pictureNodes) {
+        target->visitNode(node);
+    }
+    target->end();
+    for (Node* node : hidden) {
+        node->setVisible(true);
+    }
+
+    std::weak_ptr<PhotoSave*> weak = self_;
+    return target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&) {
+        if (auto alive = weak.lock(); alive && *alive != nullptr) {
+            (*alive)->onSaved();
+        }
+    });
+}
+
+bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes) {
+    return capture(scene, reference, pictureNodes, Options{});
+}
+
+void PhotoSave::onSaved() {
+    savedImagePath_ = FileUtils::instance().getWritablePath() + kFileName;
+    // Keyed: a second save restarts the poll instead of adding one.
+    scene_->unschedule(kPollKey);
+    scene_->schedule([this](float) { isPermissionAccepted(); }, 1.0f, Node::REPEAT_FOREVER, 1.0f, kPollKey);
+}
+
+bool PhotoSave::isPollRunning() const { return scene_ != nullptr && scene_->isScheduled(kPollKey); }
+
+void PhotoSave::isPermissionAccepted() {
+    HostBridge& host = HostBridge::instance();
+    if (!host.hasMethod(AndroidJniPackage, "isPermissionGiven", "()Z")) {
+        return;
+    }
+    const bool given = host.callStaticBool(AndroidJniPackage, "isPermissionGiven", "()Z");
+    if (!given && options_.pollMode == PollMode::RepeatUntilGiven) {
+        return;
+    }
+    scene_->unschedule(kPollKey);
+    if (!given) {
+        Director::getInstance().getEventDispatcher().setEnabled(true);
+        return;
+    }
+    finish();
+}
+
+void PhotoSave::finish() {
+    if (options_.ending == Ending::ShareSheet) {
+        HostBridge::instance().callStaticVoid(AndroidJniPackage, "Open_Share_Sheet", "()V");
+        return;
+    }
+    const std::string argument = "/" + savedImagePath_;
+    scene_->scheduleOnce(
+        [argument](float) {
+            HostBridge::instance().callStaticVoid(AndroidJniPackage, "SaveImageToGallery", "(Ljava/lang/String;)V",
+                                                  argument);
+        },
+        0.3f, kGalleryKey);
+}

@@ -1,0 +1,265 @@
+#include "shell/CompletePopupClass.h"
+
+#include "activities/cooking/DumAloo.h"
+#include "activities/cooking/PuriMaking.h"
+#include "activities/cooking/VegDiwaniHandi.h"
+#include "activities/crafts/ColoringBook.h"
+#include "activities/crafts/InvitationCardView.h"
+#include "activities/crafts/RoomDecorationView.h"
+#include "activities/grooming/Dressup.h"
+#include "activities/grooming/MakeupView.h"
+#include "activities/rituals/PanchmasiView.h"
+#include "activities/sweets/GulabJamunMaking.h"
+#include "activities/sweets/Mohanthalview.h"
+#include "app/GameApplication.h"
+#include "app/Globals.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "services/KivoMoreApps.h"
+#include "shell/LevelScreenNew.h"
+#include "shell/RecipesLevelscreen.h"
+#include "shell/StartingPopup.h"
+#include "shopping/ShoplevelScreen.h"
+
+using namespace engine;
+
+namespace {
+
+bool hits(const Node* node, const Vec2& point) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
+}
+
+using SceneFactoryFn = Scene* (*)();
+
+// A second request while a scene change is on its way is dropped.
+void replaceWithFade(float duration, SceneFactoryFn factory) {
+    Director& director = Director::getInstance();
+    if (director.hasPendingScene() || director.isTransitionRunning()) {
+        return;
+    }
+    if (Scene* scene = factory()) {
+        director.replaceScene(TransitionFade::create(duration, scene));
+    }
+}
+
+// The replay table: level 8 goes straight to the dish; nullptr for a level
+// or dish without a scene.
+SceneFactoryFn replayScene(int level, int dish) {
+    switch (level) {
+        case 1: return &PanchmasiView::createScene;
+        case 2: return &InvitationCardView::createScene;
+        case 3: return &ShoplevelScreen::createScene;
+        case 5: return &RoomDecorationView::createScene;
+        case 8:
+            switch (dish) {
+                case 1: return &VegDiwaniHandi::createScene;
+                case 2: return &DumAloo::createScene;
+                case 3: return &GulabJamunMaking::createScene;
+                case 4: return &Mohanthalview::createScene;
+                case 5: return &PuriMaking::createScene;
+                default: return nullptr;
+            }
+        case 11: return &MakeupView::createScene;
+        case 12: return &Dressup::createScene;
+        case 15: return &ColoringBook::createScene;
+        case 4:
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+        case 13:
+        case 14: return &StartingPopup::createScene;
+        default: return nullptr;
+    }
+}
+
+void playEffect(const char* file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+CompletePopupClass* CompletePopupClass::create() { return makeAutoreleased<CompletePopupClass>(); }
+
+bool CompletePopupClass::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    Preferences::instance().setBool("rectads", false);
+    Preferences::instance().flush();
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    events.addEventListenerWithSceneGraphPriority(keys, this);
+
+    const Size win = Director::getInstance().getWinSize();
+    designScaleX = win.width / 1366.0f;
+    designScaleY = win.height / 768.0f;
+    designScale = (designScaleX + designScaleY) / 2.0f;
+    KivoMoreApps::RemoveIconAd();
+    touchEndCount = 1;
+
+    isLvlComplete = true;
+    GameApplication::ShowInterstitial();
+    GameApplication::sendLevelCompleteStatus("ComPopShow");
+
+    buildPictures();
+
+    auto* touches = EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    events.addEventListenerWithSceneGraphPriority(touches, this);
+    scheduleUpdate();
+    return true;
+}
+
+void CompletePopupClass::buildPictures() {
+    const float sx = designScaleX;
+    const float sy = designScaleY;
+    auto add = [this](Node* parent, const char* file, Vec2 position, float scaleX, float scaleY) {
+        Sprite* sprite = Sprite::create(file);
+        sprite->setPosition(position);
+        sprite->setScale(scaleX, scaleY);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    auto arrive = [] { return EaseBackOut::create(MoveBy::create(1.0f, {-1000.0f, 0.0f})); };
+    auto growIn = [sx, sy](float wait) {
+        return Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(MoveBy::create(1.0f, {-1000.0f, 0.0f})),
+                                DelayTime::create(wait), EaseBackOut::create(ScaleTo::create(0.5f, sx, sy)));
+    };
+
+    // The offsets of 1000 and the character's x are window units.
+    background = add(this, "CompletePopup_Bg.png", {683 * sx, 384 * sy}, sx, sy);
+    background->setOpacity(0);
+    background->runAction(FadeTo::create(1.0f, 255));
+
+    character = add(this, "DVT_MS_Bg_Char.png", {-768.0f, 384 * sy}, sx, sy);
+    character->runAction(Sequence::create(DelayTime::create(1.0f),
+                                          EaseBackOut::create(MoveTo::create(1.0f, {232.0f, 384 * sy}))));
+    characterEyes = add(character, "DVT_MS_Bg_Char_Eye.png", {185 * sx, 638 * sy}, sx, sy);
+    characterEyes->runAction(RepeatForever::create(
+        Sequence::create(Hide::create(), DelayTime::create(3.0f), Show::create(), DelayTime::create(0.5f))));
+
+    board = add(this, "CompletePopup.png", {885 * sx + 1000, 398 * sy}, sx, sy);
+    board->runAction(Sequence::create(DelayTime::create(2.0f), arrive()));
+
+    titleSprite = add(this, "CompletePopupTitle.png", {885 * sx, 613 * sy}, 0.0f, 0.0f);
+    titleSprite->runAction(Sequence::create(DelayTime::create(3.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                            CallFunc::create([] { playEffect("appreciation_5.mp3"); })));
+
+    levelScreenButton = add(this, "CP_Level_Screen.png", {729 * sx + 1000, 216 * sy}, 0.0f, 0.0f);
+    levelScreenButton->runAction(growIn(0.4f));
+    moreGamesButton = add(this, "CP_More_Games.png", {885 * sx + 1000, 290 * sy}, 0.0f, 0.0f);
+    moreGamesButton->runAction(growIn(0.2f));
+    playAgainButton = add(this, "CP_Play_Again.png", {1048 * sx + 1000, 216 * sy}, 0.0f, 0.0f);
+    playAgainButton->runAction(growIn(0.6f));
+
+    messageLabel = Label::createWithTTF("Level Successfully Completed!", "REDRESSED.TTF", 50.0f, {530, 160},
+                                        Label::HAlign::Center, Label::VAlign::Center);
+    if (messageLabel != nullptr) {
+        messageLabel->setOverflow(Label::Overflow::Shrink);
+        messageLabel->setTextColor(Color4B::WHITE);
+        messageLabel->setPosition(885 * sx + 1000, 433 * sy);
+        addChild(messageLabel);
+        messageLabel->runAction(Sequence::create(DelayTime::create(2.0f), arrive()));
+    }
+}
+
+void CompletePopupClass::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
+    (void)event;
+    if (touches.empty() || isExitShow || busy_) {
+        return;
+    }
+    const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
+    if (hits(levelScreenButton, point)) {
+        onLevelScreen();
+    } else if (hits(playAgainButton, point)) {
+        onPlayAgain();
+    } else if (hits(moreGamesButton, point)) {
+        onMoreGames();
+    }
+}
+
+void CompletePopupClass::onLevelScreen() {
+    busy_ = true;
+    isLvlComplete = false;
+    GameApplication::sendLevelCompleteStatus("ComPopLevelScreen");
+    playEffect("btnClick.mp3");
+    levelScreenButton->runAction(
+        Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f), CallFunc::create([] {
+                             if (whichLevel == 3) {
+                                 replaceWithFade(0.5f, &ShoplevelScreen::createScene);
+                             } else if (whichLevel == 8 && whichDish != 0) {
+                                 replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
+                             } else {
+                                 replaceWithFade(0.3f, &LevelScreenNew::createScene);
+                             }
+                         })));
+}
+
+void CompletePopupClass::onPlayAgain() {
+    busy_ = true;
+    isLvlComplete = false;
+    GameApplication::sendLevelCompleteStatus("ComPopReplay");
+    playEffect("btnClick.mp3");
+    playAgainButton->runAction(Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f),
+                                                CallFunc::create([this] {
+                                                    if (!replayLevel()) {
+                                                        // Nothing to replay: the popup stays up and usable.
+                                                        isLvlComplete = true;
+                                                        busy_ = false;
+                                                    }
+                                                })));
+}
+
+void CompletePopupClass::onMoreGames() {
+    busy_ = true;
+    playEffect("btnClick.mp3");
+    moreGamesButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f),
+                                                CallFunc::create([this] {
+                                                    busy_ = false;
+                                                    KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
+                                                })));
+}
+
+bool CompletePopupClass::replayLevel() {
+    if (isFirstTimeAds) {
+        GameApplication::ShowInterstitial();
+    } else {
+        isFirstTimeAds = true;
+    }
+    const SceneFactoryFn factory = replayScene(whichLevel, whichDish);
+    if (factory == nullptr) {
+        return false;
+    }
+    replaceWithFade(0.3f, factory);
+    return true;
+}
+
+void CompletePopupClass::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
+    (void)touches;
+    (void)event;
+}
+
+void CompletePopupClass::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
+    (void)touches;
+    (void)event;
+    ++touchEndCount;
+}
+
+void CompletePopupClass::onKeyReleased(KeyCode key, Event* event) {
+    (void)key;
+    (void)event;
+}
