@@ -313,6 +313,22 @@ TEST_F(ScriptRunnerTest, UnwritableOutputFolderFails) {
     EXPECT_NE(r.message.find("events.jsonl: cannot be written"), std::string::npos) << r.message;
 }
 
+TEST_F(ScriptRunnerTest, TinyTourFromAFile) {
+    const std::string path = std::string(DOVETIDE_TEST_ASSETS) + "/host/tiny.tour";
+    host::ParseResult parsed = host::loadScript(path);
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    const auto start = frame();
+    const host::RunResult r = host::ScriptRunner({out, &activity, &world.audio(), &world.urls()}).run(parsed.script);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message, path + ":8: expected scene MainScreen, found ProbeLayer");
+    EXPECT_EQ(frame(), start + 2 + 30);
+    ASSERT_EQ(probe->seen.size(), 2u);
+    EXPECT_EQ(probe->seen[0].what, "began 0 (683,384)");
+    EXPECT_TRUE(std::filesystem::exists(out + "/probe.png"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/probe.txt"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/events.jsonl"));
+}
+
 TEST(EventLogFormat, OneJsonObjectALine) {
     EXPECT_EQ(host::EventLog::format(1.5, "host", "ShowRewardedVideo", std::nullopt),
               R"({"time":1.5,"kind":"host","name":"ShowRewardedVideo","arg":null})");
