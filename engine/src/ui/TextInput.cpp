@@ -11,17 +11,22 @@ TextInput& TextInput::instance() {
     return input;
 }
 
-TextInput::TextInput()
-    : hook_([](bool shown) {
-          if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-              return;
-          }
-          if (shown) {
-              SDL_StartTextInput();
-          } else {
-              SDL_StopTextInput();
-          }
-      }) {}
+namespace {
+
+void sdlKeyboard(bool shown) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (shown) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace
+
+TextInput::TextInput() : hook_(sdlKeyboard) {}
 
 bool TextInput::insertText(const std::string& utf8) {
     if (focused_ == nullptr) {
@@ -50,7 +55,7 @@ bool TextInput::submit() {
     return true;
 }
 
-void TextInput::setKeyboardHook(KeyboardHook hook) { hook_ = std::move(hook); }
+void TextInput::setKeyboardHook(KeyboardHook hook) { hook_ = hook ? std::move(hook) : KeyboardHook(sdlKeyboard); }
 
 void TextInput::focus(TextField* field) {
     if (focused_ == field) {

@@ -26,7 +26,8 @@ public:
     // The return key: the focused field lets go of the keyboard.
     bool submit();
 
-    // The default hook starts and stops SDL text input when SDL video is up.
+    // The default hook starts and stops SDL text input when SDL video is up;
+    // an empty hook restores it.
     void setKeyboardHook(KeyboardHook hook);
     bool isKeyboardShown() const { return keyboardShown_; }
 
