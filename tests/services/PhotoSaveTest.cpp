@@ -1,0 +1,269 @@
+// The picture a scene saves: the screen area under its reference node with
+// only its picture nodes, on white, written on the next frame; then the
+// permission poll and the gallery (or share) hand-over.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/Globals.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Image.h"
+#include "engine/render/PendingRenderWork.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "services/PhotoSave.h"
+#include "services/SettingPanelStage.h"
+
+namespace overlay_test {
+namespace {
+
+using engine::Image;
+using Pixel = engine::Image::Pixel;
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+
+engine::Texture2D* solid(int w, int h, Pixel p) {
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < w * h; ++i) {
+        data.insert(data.end(), {p.r, p.g, p.b, p.a});
+    }
+    return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888, w, h);
+}
+
+bool near(Pixel a, Pixel b) {
+    auto close = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+// A picture scene: a 200 x 100 transparent backdrop with its lower-left
+// corner at (300, 200), a red mark on that corner, a green sticker the
+// capture hides, and a blue sprite on the backdrop that is not part of the
+// picture.
+class PictureLayer : public engine::Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) {
+            return false;
+        }
+        backdrop = add(solid(200, 100, {0, 0, 0, 0}), 400, 250);
+        mark = add(solid(20, 20, kRed), 310, 210);
+        sticker = add(solid(30, 30, kGreen), 460, 220);
+        other = add(solid(40, 40, kBlue), 450, 280);
+        return true;
+    }
+    bool capture(const PhotoSave::Options& options) {
+        return photoSave.capture(this, backdrop, {backdrop, mark, sticker}, options);
+    }
+    bool capture() { return capture(PhotoSave::Options{}); }
+
+    PhotoSave photoSave;
+    engine::Sprite* backdrop = nullptr;
+    engine::Sprite* mark = nullptr;
+    engine::Sprite* sticker = nullptr;
+    engine::Sprite* other = nullptr;
+
+private:
+    engine::Sprite* add(engine::Texture2D* texture, float x, float y) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition(x, y);
+        addChild(sprite);
+        return sprite;
+    }
+};
+
+class PhotoSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PendingRenderWork::instance().clear();
+        engine::TextureCache::instance().reset();
+        engine::HeadlessView* view = engine::HeadlessView::create();
+        if (view == nullptr) {
+            GTEST_SKIP() << "no headless GL context";
+        }
+        engine::Director::getInstance().setRenderView(view);
+        engine::Scene* scene = engine::Scene::create();
+        layer = engine::makeAutoreleased<PictureLayer>();
+        scene->addChild(layer);
+        world.runScene(scene);
+    }
+    void TearDown() override {
+        engine::Director::getInstance().reset();
+        engine::PendingRenderWork::instance().clear();
+        engine::TextureCache::instance().reset();
+    }
+    std::string picturePath() const { return world.writablePath() + PhotoSave::kFileName; }
+    std::vector<std::string> galleryArguments() const {
+        std::vector<std::string> out;
+        for (const auto& call : world.calls) {
+            if (call.first == "SaveImageToGallery") {
+                out.push_back(call.second);
+            }
+        }
+        return out;
+    }
+    // Captures and lets the file be written.
+    void save(const PhotoSave::Options& options = PhotoSave::Options{}) {
+        ASSERT_TRUE(layer->capture(options));
+        world.step();
+        ASSERT_EQ(layer->photoSave.savedImagePath(), picturePath());
+    }
+
+    OverlayWorld world;
+    PictureLayer* layer = nullptr;
+};
+
+TEST_F(PhotoSaveTest, PictureIsTheReferenceBoxOnWhiteWithOnlyThePictureNodes) {
+    layer->setScale(1.0f, 0.8f);  // the banner squeeze
+    PhotoSave::Options options;
+    options.hiddenDuringCapture = {layer->sticker};
+    ASSERT_TRUE(layer->capture(options));
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
+    EXPECT_TRUE(layer->sticker->isVisible());
+    // Written by the next frame, then the callback.
+    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_FALSE(std::filesystem::exists(picturePath()));
+
+    world.step();
+    EXPECT_EQ(layer->photoSave.savedImagePath(), picturePath());
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width(), 200);
+    ASSERT_EQ(picture->height(), 100);
+    // Rows top first: the mark sits in the lower-left corner.
+    EXPECT_TRUE(near(picture->at(5, 95), kRed));
+    EXPECT_TRUE(near(picture->at(30, 95), kWhite));
+    // The blue sprite is on screen but not part of the picture; the sticker was hidden.
+    EXPECT_TRUE(near(picture->at(150, 20), kWhite));
+    EXPECT_TRUE(near(picture->at(160, 80), kWhite));
+}
+
+TEST_F(PhotoSaveTest, PictureSizeIsTheTruncatedBox) {
+    layer->backdrop->setScale(0.996f, 1.519f);  // 199.2 x 151.9
+    save();
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 199);
+    EXPECT_EQ(picture->height(), 151);
+}
+
+TEST_F(PhotoSaveTest, DepthStencilTargetSavesTheSamePicture) {
+    PhotoSave::Options options;
+    options.depthStencil = true;
+    save(options);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 200);
+    EXPECT_TRUE(near(picture->at(5, 95), kRed));
+}
+
+TEST_F(PhotoSaveTest, GivenPermissionHandsTheFileToTheGallery) {
+    world.permission = true;
+    save();
+    world.advance(0.95);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+    world.advance(0.1);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    world.advance(0.2);
+    EXPECT_TRUE(galleryArguments().empty());
+    world.advance(0.1);
+    ASSERT_EQ(galleryArguments(), std::vector<std::string>{"/" + picturePath()});
+    EXPECT_EQ(galleryArguments().front().rfind("//", 0), 0u);
+
+    // The poll ended with the answer.
+    world.advance(3.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    EXPECT_EQ(galleryArguments().size(), 1u);
+}
+
+TEST_F(PhotoSaveTest, RefusedPermissionSwitchesTouchesOnAndEnds) {
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    events.setEnabled(false);
+    save();
+    world.advance(1.05);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    EXPECT_TRUE(events.isEnabled());
+    EXPECT_FALSE(layer->photoSave.isPollRunning());
+    world.advance(3.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    EXPECT_TRUE(galleryArguments().empty());
+    EXPECT_TRUE(std::filesystem::exists(picturePath()));
+}
+
+TEST_F(PhotoSaveTest, RepeatModeAsksEverySecondUntilGiven) {
+    PhotoSave::Options options;
+    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
+    save(options);
+    world.advance(3.05);
+    EXPECT_EQ(world.count("isPermissionGiven"), 3u);
+    EXPECT_TRUE(galleryArguments().empty());
+    world.permission = true;
+    world.advance(1.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 4u);
+    world.advance(0.35);
+    EXPECT_EQ(galleryArguments().size(), 1u);
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 4u);
+}
+
+TEST_F(PhotoSaveTest, ShareEndingOpensTheShareSheet) {
+    world.permission = true;
+    PhotoSave::Options options;
+    options.ending = PhotoSave::Ending::ShareSheet;
+    save(options);
+    world.advance(1.05);
+    EXPECT_EQ(world.count("Open_Share_Sheet"), 1u);
+    world.advance(1.0);
+    EXPECT_TRUE(galleryArguments().empty());
+}
+
+TEST_F(PhotoSaveTest, SecondSaveRestartsThePollInsteadOfDoublingIt) {
+    PhotoSave::Options options;
+    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
+    save(options);
+    world.advance(0.6);
+    save(options);
+    world.advance(0.6);  // 1.2 s after the first save, 0.6 s after the second
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+    world.advance(0.45);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    world.advance(3.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 4u);
+}
+
+TEST_F(PhotoSaveTest, MissingPermissionMethodKeepsThePollWaiting) {
+    engine::HostBridge::instance().unregisterMethod(OverlayWorld::kClass, "isPermissionGiven", "()Z");
+    save();
+    world.advance(3.0);
+    EXPECT_TRUE(layer->photoSave.isPollRunning());
+    EXPECT_TRUE(galleryArguments().empty());
+}
+
+TEST_F(PhotoSaveTest, SceneGoneBeforeTheFileIsWritten) {
+    ASSERT_TRUE(layer->capture());
+    layer->removeFromParent();
+    layer = nullptr;
+    world.step();  // the callback finds no saver and does nothing
+    world.advance(1.5);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+}
+
+TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {
+    layer->backdrop->setScale(0.0f);
+    EXPECT_FALSE(layer->capture());
+    world.step();
+    EXPECT_FALSE(std::filesystem::exists(picturePath()));
+    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+}
+
+}  // namespace
+}  // namespace overlay_test
