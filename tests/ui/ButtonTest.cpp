@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/render/SceneCapture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;
@@ -163,6 +165,27 @@ TEST_F(ButtonTest, PressedZoomGrowsThePictureOnlyWhenOn) {
         world.step();
         b->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ClippingNodeCutsTouchesAwayOutsideItsStencil) {
+    Sprite* stencil = Sprite::create();
+    stencil->setContentSize({60.0f, 100.0f});
+    stencil->setPosition(kCentre);  // covers x 270..330
+    ClippingNode* clip = ClippingNode::create(stencil);
+    layer->addChild(clip);
+    addButton(clip);
+    world.tap({340.0f, 300.0f});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(below, (std::vector<std::string>{"began", "ended"}));
+    world.tap({320.0f, 300.0f});
+    EXPECT_EQ(clicks, 1);
+    clip->setInverted(true);
+    world.tap({340.0f, 300.0f});
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -205,3 +205,18 @@ TEST_F(ScrollViewTest, ContentIsDrawnOnlyInsideTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, ButtonRemovedMidTouchDoesNotStallTheView) {
+    world.touchDown({300.0f, 350.0f});
+    world.step();
+    button->removeFromParent();
+    world.touchUp({300.0f, 350.0f});
+    world.step();
+    EXPECT_EQ(clicks, 0);
+    world.drag({150.0f, 200.0f}, {150.0f, 300.0f}, 0.25);
+    EXPECT_GT(innerY(), -600.0f);
+}
+
+}  // namespace

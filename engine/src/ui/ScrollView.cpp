@@ -137,6 +137,13 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
+void ScrollView::onExit() {
+    touchId_ = -1;
+    dragging_ = false;
+    samples_.clear();
+    Layout::onExit();
+}
+
 void ScrollView::onEnter() {
     Layout::onEnter();
     if (!isUpdateScheduled()) {
@@ -176,8 +183,10 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 void ScrollView::handleTouch(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
         case TouchEventType::Began:
-            if (touchId_ >= 0) {
-                return;  // one finger scrolls at a time
+            // One finger scrolls at a time. The same id again means the old
+            // touch ended unseen (its widget left the tree).
+            if (touchId_ >= 0 && touchId_ != touch->getId()) {
+                return;
             }
             touchId_ = touch->getId();
             dragging_ = false;

@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/render/ClippingNode.h"
 
 namespace engine::ui {
 namespace {
@@ -61,6 +62,15 @@ bool Widget::isTouchable(const Vec2& world) const {
         if (clipper != nullptr && clipper->isClippingEnabled()) {
             const Size s = clipper->getContentSize();
             if (!Rect(0.0f, 0.0f, s.width, s.height).containsPoint(clipper->convertToNodeSpace(world))) {
+                return false;
+            }
+        }
+        // A clipping node shows its children inside its stencil; its box stands in for the shape.
+        const auto* clipNode = dynamic_cast<const ClippingNode*>(n);
+        if (clipNode != nullptr && !clipNode->isInverted()) {
+            const Node* stencil = clipNode->getStencil();
+            if (stencil == nullptr || !stencil->isVisible() ||
+                !stencil->getBoundingBox().containsPoint(clipNode->convertToNodeSpace(world))) {
                 return false;
             }
         }

@@ -70,6 +70,7 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
 
 protected:

@@ -54,7 +54,8 @@ public:
     // The hit area alone: by default the bounding box in the parent's space
     // (a box of no size, such as at scale 0, is never hit).
     virtual bool hitTest(const Vec2& world) const;
-    // Layouts that clip their children cut touches away outside their rectangle.
+    // Layouts that clip their children cut touches away outside their
+    // rectangle; a clipping node ancestor, outside its stencil's box.
     virtual bool isClippingEnabled() const { return false; }
 
     const Vec2& getTouchBeganPosition() const { return touchBegan_; }
