@@ -20,6 +20,8 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextInput.h"
 #include "runner/EventLog.h"
 #include "runner/ScriptParser.h"
 #include "support/World.h"
@@ -259,10 +261,21 @@ TEST_F(ScriptRunnerTest, PrefWritesAsTheHostWould) {
     EXPECT_EQ(prefs.getString("moreapps_colorCode"), "#112233");
 }
 
-TEST_F(ScriptRunnerTest, TypeWithoutATextFieldFails) {
-    const host::RunResult r = run("wait 0.1\ntype hello\n");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.message, "t.tour:2: type: this build has no text field that can take typed text");
+TEST_F(ScriptRunnerTest, TypeGoesToTheFocusedTextField) {
+    const host::RunResult none = run("wait 0.1\ntype hello\n");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.message, "t.tour:2: type: expected a text field with the keyboard focus, found none");
+
+    engine::ui::TextInput::instance().setKeyboardHook([](bool) {});
+    auto* field = engine::ui::TextField::create("name", "", 24.0f);
+    ASSERT_NE(field, nullptr);
+    probe->addChild(field);
+    ASSERT_TRUE(field->attachWithIME());
+    const host::RunResult typed = run("type Ada  L # kept\n");
+    EXPECT_EQ(typed.exitCode, 0) << typed.message;
+    EXPECT_EQ(field->getString(), "Ada  L # kept");
+    field->detachWithIME();
+    engine::ui::TextInput::instance().setKeyboardHook({});
 }
 
 TEST_F(ScriptRunnerTest, GameEndingByItselfStopsTheRunWithSuccess) {

@@ -17,6 +17,7 @@
 #include "engine/render/SceneCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
+#include "engine/ui/TextInput.h"
 
 namespace host {
 namespace {
@@ -194,7 +195,10 @@ std::string ScriptRunner::execute(const Command& c) {
         frame();
         return {};
     case Kind::Type:
-        return "type: this build has no text field that can take typed text";
+        if (!engine::ui::TextInput::instance().insertText(c.text)) {
+            return "type: expected a text field with the keyboard focus, found none";
+        }
+        return {};
     case Kind::Shot:
         return writeShot(c.name);
     case Kind::Dump: {

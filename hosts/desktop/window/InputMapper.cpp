@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/ui/TextInput.h"
 
 namespace host {
 namespace {
@@ -66,11 +67,31 @@ void InputMapper::handle(const SDL_Event& e) {
             mirrored_ = false;
         }
         break;
-    case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
+    case SDL_TEXTINPUT:
+        engine::ui::TextInput::instance().insertText(e.text.text);
+        break;
+    case SDL_KEYDOWN: {
+        // While a text field has the keyboard, Backspace and Return edit it.
+        auto& text = engine::ui::TextInput::instance();
+        if (text.focused() != nullptr) {
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                text.deleteBackward();
+                editedKey_ = true;
+            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                text.submit();
+            }
+        }
+        break;
+    }
+    case SDL_KEYUP: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool editing = key == SDLK_BACKSPACE && editedKey_;
+        editedKey_ = false;
+        if (!editing && (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)) {
             director().getEventDispatcher().queueKeyReleased(engine::KeyCode::Back);
         }
         break;
+    }
     default:
         break;
     }

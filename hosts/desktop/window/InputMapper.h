@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL mouse and key events into the game's input: the left button is
 // touch 0; with Ctrl held at press, a second touch (1) mirrors it about the
-// window centre, for pinches; Escape and Backspace are the back key.
+// window centre, for pinches; Escape and Backspace are the back key, except
+// that typed text, Backspace and Return go to a text field that has the keyboard.
 
 #include <SDL.h>
 
@@ -23,6 +24,7 @@ private:
     bool down_ = false;
     bool mirrored_ = false;
     engine::Vec2 last_;
+    bool editedKey_ = false;  // the Backspace now held went to a text field
 };
 
 }  // namespace host
