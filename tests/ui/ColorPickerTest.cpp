@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/render/SceneCapture.h"
 #include "engine/ui/ColorPicker.h"
 
 using namespace engine;
@@ -117,6 +118,27 @@ TEST_F(ColorPickerTest, SetColorRoundTripsThroughHsv) {
         EXPECT_EQ(str(ColorPicker::hsvToRgb(picker->getHsv())), str(c));
     }
     EXPECT_EQ(changes, 0) << "only touches report a change";
+}
+
+TEST_F(ColorPickerTest, DrawnPicturesShowTheColoursTouchesPick) {
+    picker->setColor({0, 0, 255});  // hue 240
+    auto shot = captureScene(scene);
+    if (!shot) {
+        GTEST_SKIP() << "no GL context";
+    }
+    const Vec2 probes[] = {{W / 2, S0 + W / 2}, {W / 4, S0 + W * 3 / 4}, {W * 3 / 4, S0 + W / 4},
+                           {W / 2, BarMid},     {W / 12, BarMid},        {W * 5 / 6, BarMid}};
+    for (const Vec2& local : probes) {
+        const float s = local.x / W, v = (local.y - S0) / W;
+        const Color3B expected = local.y > ColorPicker::kBarHeight ? ColorPicker::hsvToRgb({240.0f, s, v})
+                                                                   : ColorPicker::hsvToRgb({360.0f * s, 1, 1});
+        const Vec2 p = origin() + local;
+        const auto px = shot->at(static_cast<int>(p.x), static_cast<int>(768.0f - p.y));
+        SCOPED_TRACE(str(expected));
+        EXPECT_NEAR(px.r, expected.r, 4);
+        EXPECT_NEAR(px.g, expected.g, 4);
+        EXPECT_NEAR(px.b, expected.b, 4);
+    }
 }
 
 }  // namespace
