@@ -1,0 +1,303 @@
+#include "shell/RecipesLevelscreen.h"
+
+#include <string>
+
+#include "activities/cooking/DumAloo.h"
+#include "activities/cooking/PuriMaking.h"
+#include "activities/cooking/VegDiwaniHandi.h"
+#include "activities/sweets/GulabJamunMaking.h"
+#include "activities/sweets/Mohanthalview.h"
+#include "app/GameApplication.h"
+#include "app/Globals.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "services/KivoMoreApps.h"
+
+using namespace engine;
+
+namespace {
+
+bool hits(const Node* node, const Vec2& point) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
+}
+
+// A scene change already on its way is never doubled.
+bool replaceWithFade(float duration, Scene* (*factory)()) {
+    Director& director = Director::getInstance();
+    if (factory == nullptr || director.hasPendingScene() || director.isTransitionRunning()) {
+        return false;
+    }
+    director.replaceScene(TransitionFade::create(duration, factory()));
+    return true;
+}
+
+void playEffect(const std::string& file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+constexpr const char* kDishTitles[RecipesLevelscreen::kDishes] = {"DIWANI HANDI", "DUM ALOO", "GULAB JAMUN",
+                                                                  "MOHAN THAL",   "PURI",     "RASMALAAI"};
+constexpr Vec2 kDishSlots[RecipesLevelscreen::kDishes] = {{251, 526}, {546, 527}, {837, 532},
+                                                          {1115, 529}, {387, 232}, {679, 232}};
+// Dish 6 is coming soon and never answers.
+constexpr int kOpenDishes = 5;
+
+}  // namespace
+
+Scene* RecipesLevelscreen::createScene() {
+    Scene* scene = Scene::create();
+    if (RecipesLevelscreen* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+RecipesLevelscreen* RecipesLevelscreen::create() { return makeAutoreleased<RecipesLevelscreen>(); }
+
+bool RecipesLevelscreen::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    Preferences::instance().setBool("rectads", false);
+    Preferences::instance().flush();
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    events.addEventListenerWithSceneGraphPriority(keys, this);
+    const Size win = Director::getInstance().getWinSize();
+    designScaleX = win.width / 1366.0f;
+    designScaleY = win.height / 768.0f;
+    designScale = (designScaleX + designScaleY) / 2.0f;
+
+    whichDish = 0;
+    isExitShow = false;
+    AudioEngine::instance().stopAllEffects();
+    dishCount = kDishes;
+    isLvlComplete = false;
+
+    GameApplication::GetBannerHeight(this);
+    schedule([this](float) { GameApplication::GetBannerHeight(this); }, 0.1f, "banner");
+
+    garden = addGardenStage(this, designScaleX, designScaleY);
+    backgroundSprite = garden.background;
+
+    buildDishes();
+    buildMoreAppsTile();
+
+    backButton = Sprite::create("Setting_Back.png");
+    backButton->setPosition(64 * designScaleX, 708 * designScaleY);
+    backButton->setScale(designScaleX, designScaleY);
+    addChild(backButton, 1);
+    moreAppsIcon = Sprite::create("Setting_4.png");
+    moreAppsIcon->setPosition(1300 * designScaleX, 708 * designScaleY);
+    moreAppsIcon->setScale(designScaleX, designScaleY);
+    addChild(moreAppsIcon, 1);
+
+    KivoMoreApps::LoadIconAd(this, {64 * designScaleX, 588 * designScaleY}, 0.75f, 200);
+
+    auto* touches = EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    events.addEventListenerWithSceneGraphPriority(touches, this);
+    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(touches);
+    scheduleUpdate();
+    return true;
+}
+
+void RecipesLevelscreen::buildDishes() {
+    for (int dish = 1; dish <= kDishes; ++dish) {
+        dishTitles[dish - 1] = kDishTitles[dish - 1];
+        dishSlots[dish - 1] = kDishSlots[dish - 1];
+        Sprite* tile = Sprite::create("RecipesLS" + std::to_string(dish) + ".png");
+        tile->setScale(designScaleX, designScaleY);
+        tile->setPosition(dishSlots[dish - 1].x * designScaleX, dishSlots[dish - 1].y * designScaleY);
+        addChild(tile);
+        const Size size = tile->getContentSize();
+        Label* label = Label::createWithTTF(dishTitles[dish - 1], "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", 14.0f, {},
+                                            Label::HAlign::Center, Label::VAlign::Center);
+        if (label != nullptr) {
+            label->setTextColor(Color4B::WHITE);
+            label->setLineSpacing(-20.0f);
+            label->setPosition(size.width / 2, size.height / 2 - 52);
+            tile->addChild(label);
+        }
+        dishTiles[dish - 1] = tile;
+        dishLabels[dish - 1] = label;
+    }
+    comingSoonBadge = Sprite::create("Coming_Soon.png");
+    comingSoonBadge->setPosition(73, 242);
+    dishTiles[kDishes - 1]->addChild(comingSoonBadge);
+}
+
+void RecipesLevelscreen::buildMoreAppsTile() {
+    moreAppsTile = Sprite::create("LS_MoreApps.png");
+    moreAppsTile->setScale(designScaleX, designScaleY);
+    moreAppsTile->setPosition(984 * designScaleX, 258 * designScaleY);
+    addChild(moreAppsTile);
+    const Size size = moreAppsTile->getContentSize();
+    Sprite* mandala = Sprite::create("LS_MoreMandala.png");
+    mandala->setPosition(size.width / 2 - 3, size.height / 2 - 4);
+    moreAppsTile->addChild(mandala, -1);
+    Sprite* flower = Sprite::create("LS_MoreFlower.png");
+    flower->setPosition(size.width / 2, size.height / 2 - 10);
+    moreAppsTile->addChild(flower);
+    flower->runAction(RepeatForever::create(RotateBy::create(5.0f, 180.0f)));
+    Sprite* badge = Sprite::create("LS_MoreAD.png");
+    badge->setPosition(154, 252);
+    moreAppsTile->addChild(badge);
+}
+
+void RecipesLevelscreen::setTouchesEnabled(bool on) {
+    if (touchListener_) {
+        touchListener_->setEnabled(on);
+    }
+}
+
+bool RecipesLevelscreen::touchesEnabled() const { return touchListener_ && touchListener_->isEnabled(); }
+
+void RecipesLevelscreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
+    (void)event;
+    if (touches.empty() || leaving_) {
+        return;
+    }
+    const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
+    if (isExitShow) {
+        return;
+    }
+    auto press = [](Sprite* button) {
+        button->runAction(Sequence::create(ScaleTo::create(0.3f, 0.8f), ScaleTo::create(0.3f, 1.0f)));
+    };
+    if (hits(moreAppsIcon, point)) {
+        // A second tap while the list is about to open is not a second list.
+        if (moreAppsIcon->getNumberOfRunningActions() > 0) {
+            return;
+        }
+        playEffect("tap.mp3");
+        setTouchesEnabled(false);
+        press(moreAppsIcon);
+        scheduleOnce([this](float) { MoreApp(); }, 0.1f, "MoreApp");
+        return;
+    }
+    if (hits(backButton, point)) {
+        playEffect("tap.mp3");
+        setTouchesEnabled(false);
+        press(backButton);
+        leaving_ = true;
+        scheduleOnce([this](float) { redirToMain(); }, 0.8f, "redirToMain");
+        return;
+    }
+    onDish(point);
+    onMoreAppsTile(point);
+}
+
+bool RecipesLevelscreen::onDish(const Vec2& point) {
+    for (int dish = 1; dish <= kOpenDishes; ++dish) {
+        Sprite* tile = dishTiles[dish - 1];
+        if (!hits(tile, point) || tile->getNumberOfRunningActions() > 0 ||
+            backgroundSprite->getNumberOfRunningActions() > 0) {
+            continue;
+        }
+        AudioEngine::instance().stopAllEffects();
+        playEffect("buttons.mp3");
+        backgroundSprite->runAction(DelayTime::create(0.5f));
+        ParticleSystem* burst = ParticleSystem::create("flowerExplosion.plist");
+        burst->setAutoRemoveOnFinish(true);
+        burst->setPosition(tile->getPosition());
+        addChild(burst);
+        tile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+        whichDish = dish;
+        scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
+        return true;
+    }
+    return false;
+}
+
+void RecipesLevelscreen::onMoreAppsTile(const Vec2& point) {
+    if (!hits(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
+        backgroundSprite->getNumberOfRunningActions() > 0) {
+        return;
+    }
+    playEffect("buttons.mp3");
+    backgroundSprite->runAction(DelayTime::create(0.5f));
+    moreAppsTile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+    scheduleOnce([this](float) { MoreApp(); }, 0.05f, "MoreApp");
+}
+
+void RecipesLevelscreen::callThisToRedirect() {
+    scheduleOnce([this](float) { showFullAds(); }, 0.2f, "showFullAds");
+    scheduleOnce([this](float) { redirToLvls(); }, 0.3f, "redirToLvls");
+}
+
+RecipesLevelscreen::SceneFactoryFn RecipesLevelscreen::sceneForDish(int dish) {
+    switch (dish) {
+        case 1: return &VegDiwaniHandi::createScene;
+        case 2: return &DumAloo::createScene;
+        case 3: return &GulabJamunMaking::createScene;
+        case 4: return &Mohanthalview::createScene;
+        case 5: return &PuriMaking::createScene;
+        default: return nullptr;
+    }
+}
+
+void RecipesLevelscreen::redirToLvls() {
+    setTouchesEnabled(false);
+    const SceneFactoryFn factory = sceneForDish(whichDish);
+    if (leaving_ || factory == nullptr) {
+        return;
+    }
+    leaving_ = true;
+    replaceWithFade(0.3f, factory);
+}
+
+void RecipesLevelscreen::redirToMain() {
+    leaving_ = true;
+    replaceWithFade(0.5f, &LevelScreenNew::createScene);
+}
+
+void RecipesLevelscreen::onKeyReleased(KeyCode key, Event* event) {
+    (void)event;
+    if (key != KeyCode::Back) {
+        return;
+    }
+    Director& director = Director::getInstance();
+    if (director.hasPendingScene() || director.isTransitionRunning()) {
+        return;
+    }
+    if (leaving_ && !isScheduled("redirToMain")) {
+        return;
+    }
+    AudioEngine::instance().stopAllEffects();
+    unscheduleUpdate();
+    unscheduleAllCallbacks();
+    redirToMain();
+}
+
+void RecipesLevelscreen::MoreApp() {
+    setTouchesEnabled(true);
+    GameApplication::sendLevelCompleteStatus("MoreClick");
+    KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
+}
+
+void RecipesLevelscreen::showFullAds() { GameApplication::ShowInterstitial(); }
+
+void RecipesLevelscreen::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
+    (void)touches;
+    (void)event;
+}
+
+void RecipesLevelscreen::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
+    (void)touches;
+    (void)event;
+}
