@@ -1,0 +1,65 @@
+#pragma once
+// How one activity configures the shared frame: the per-class differences of
+// overlay order, driver, gate, drop test, miss, back key and panel buttons.
+
+#include <string>
+
+// Which of the settings panel's Done, Save and Skip buttons a scene shows.
+enum PanelButton : unsigned {
+    PanelNone = 0,
+    PanelDone = 1u << 0,
+    PanelSave = 1u << 1,
+    PanelSkip = 1u << 2,
+};
+
+struct ActivityOptions {
+    // Overlays first, or the screen name, banner poll and tag first.
+    enum class OverlayOrder { OverlaysFirst, ScreenFirst };
+    // T: toolEntry + showHint; H: showHint alone; N: ShowNextTool + playVocal.
+    enum class Driver { None, ToolEntry, HintOnly, NextTool };
+    // What refuses a touch while an animation holds `backgroundSprite`.
+    enum class BusyGate { ExactlyOne, AnyAction, PerPick, TappedNode, None };
+    // When a dragged tool is tested against its target.
+    enum class DropTest { TouchMoved, TouchEnded, PerStep };
+    // When the hint comes back after a missed drop.
+    enum class MissHint { AfterDelay, OnArrival, Never };
+    enum class BackKey { Stopping, Empty };
+    // How init starts the first step.
+    enum class FirstStep { ByDriver, None };
+
+    // Empty: the class name.
+    std::string screenName;
+    // Empty: no background sprite is made (the stage makes its own).
+    std::string backgroundPicture;
+
+    OverlayOrder overlayOrder = OverlayOrder::OverlaysFirst;
+    bool hasSettingPanel = true;
+    bool hasParticleLayer = true;
+    bool hasHintLayer = true;
+    int panelZ = 100;
+    int particleZ = 99;
+    int hintZ = 99;
+    bool writeRectAds = true;
+    float bannerInterval = 0.1f;
+    unsigned panelButtonsShown = PanelNone;
+
+    FirstStep firstStep = FirstStep::ByDriver;
+    Driver driver = Driver::None;
+    // T: `showHint` after `toolEntry`; N: the first `ShowNextTool` after init.
+    float hintAfterEntry = 0.6f;
+    float firstNextToolDelay = 0.3f;
+
+    BusyGate busyGate = BusyGate::None;
+    DropTest dropTest = DropTest::TouchMoved;
+    // A pick needs opacity 255, and a dropped tool is marked 250.
+    bool usedToolsByOpacity = true;
+    // N: a pick shows the hint towards its target instead of hiding hints.
+    bool pickShowsHint = false;
+
+    float missGateDelay = 0.5f;
+    float missReturnTime = 0.5f;
+    MissHint missHint = MissHint::AfterDelay;
+    float missHintDelay = 0.6f;
+
+    BackKey backKey = BackKey::Stopping;
+};

@@ -1,0 +1,372 @@
+#include "services/ActivityScene.h"
+
+#include <utility>
+
+#include "app/GameApplication.h"
+#include "app/Globals.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
+#include "services/Hint.h"
+#include "services/Particle.h"
+#include "services/TextToSpeechController.h"
+#include "services/setting_penal.h"
+#include "shell/CompletePopupClass.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLayerTag = 100;
+constexpr int kBannerActionTag = 0x0BA7;
+constexpr int kLevelPopupZ = 99;
+constexpr float kSpeakDelay = 0.5f;
+constexpr float kVocalDelay = 0.2f;
+
+bool validStep(int step) { return step >= 1 && step < ActivityScene::kTextCount; }
+
+}  // namespace
+
+ActivityScene::ActivityScene(ActivityOptions options) : options_(std::move(options)) {}
+
+ActivityScene::~ActivityScene() = default;
+
+bool ActivityScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    if (options_.writeRectAds) {
+        Preferences::instance().setBool("rectads", false);
+        Preferences::instance().flush();
+    }
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+
+    const Size win = Director::getInstance().getWinSize();
+    designScaleX = win.width / 1366.0f;
+    designScaleY = win.height / 768.0f;
+    designScale = (designScaleX + designScaleY) / 2.0f;
+    touchEndCount = 1;
+    currentStep = 1;
+
+    if (options_.overlayOrder == ActivityOptions::OverlayOrder::OverlaysFirst) {
+        addOverlays();
+        sendScreenAndBanner();
+    } else {
+        sendScreenAndBanner();
+        addOverlays();
+    }
+    showPanelButtons(options_.panelButtonsShown);
+
+    fillInstructionTexts();
+
+    backgroundSprite = options_.backgroundPicture.empty() ? Sprite::create()
+                                                          : Sprite::create(options_.backgroundPicture);
+    backgroundSprite->setPosition(design(683, 384));
+    backgroundSprite->setScale(designScaleX, designScaleY);
+    addChild(backgroundSprite, 0);
+    timerNode = addSprite("dummydot.png", 683, 384, -1);
+    timerNode->setVisible(false);
+    tipProbe = addSprite("dummydot.png", 683, 384);
+    tipProbe->setVisible(false);
+    if (options_.driver == ActivityOptions::Driver::NextTool) {
+        dropMarker = addSprite("dummydot.png", 683, 384);
+        dropMarker->setVisible(false);
+    }
+    buildStage();
+
+    startFirstStep();
+    registerListeners();
+    scheduleUpdate();
+    return true;
+}
+
+void ActivityScene::addOverlays() {
+    if (options_.hasSettingPanel) {
+        settingPanel = setting_penal::create();
+        if (settingPanel != nullptr) {
+            addChild(settingPanel, options_.panelZ);
+        }
+    }
+    if (options_.hasParticleLayer) {
+        particleLayer = Particle::create();
+        if (particleLayer != nullptr) {
+            addChild(particleLayer, options_.particleZ);
+        }
+    }
+    if (options_.hasHintLayer) {
+        hintLayer = Hint::create();
+        if (hintLayer != nullptr) {
+            addChild(hintLayer, options_.hintZ);
+        }
+    }
+}
+
+void ActivityScene::sendScreenAndBanner() {
+    GameApplication::sendScreenName(options_.screenName.empty() ? getDescription() : options_.screenName);
+    GameApplication::GetBannerHeight(this);
+    Action* poll = RepeatForever::create(Sequence::create(
+        DelayTime::create(options_.bannerInterval), CallFunc::create([this] { GameApplication::GetBannerHeight(this); })));
+    poll->setTag(kBannerActionTag);
+    runAction(poll);
+    setTag(kLayerTag);
+}
+
+void ActivityScene::registerListeners() {
+    auto* touches = EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+}
+
+void ActivityScene::startFirstStep() {
+    if (options_.firstStep == ActivityOptions::FirstStep::None) {
+        return;
+    }
+    switch (options_.driver) {
+        case ActivityOptions::Driver::ToolEntry:
+            toolEntry();
+            break;
+        case ActivityOptions::Driver::HintOnly:
+            showHint();
+            break;
+        case ActivityOptions::Driver::NextTool:
+            scheduleOnce([this](float) { ShowNextTool(); }, options_.firstNextToolDelay, "ShowNextTool");
+            break;
+        case ActivityOptions::Driver::None:
+            break;
+    }
+}
+
+// --- Drivers ---------------------------------------------------------------
+
+void ActivityScene::toolEntry() {
+    if (hintLayer != nullptr) {
+        hintLayer->HideHandHint();
+        hintLayer->HideAllMultiArrowHint();
+    }
+    bringToolsIn(currentStep);
+    // A hint still pending from a miss must not fire early for this step.
+    unschedule("showHint");
+    scheduleOnce([this](float) { showHint(); }, options_.hintAfterEntry, "showHint");
+}
+
+void ActivityScene::showHint() {
+    speakOnce(currentStep, kSpeakDelay);
+    showStepHint(currentStep);
+}
+
+void ActivityScene::speakOnce(int step, float delay) {
+    if (!validStep(step) || isHintSpoken[step]) {
+        return;
+    }
+    isHintSpoken[step] = true;
+    // The text of the step that asked, even if the step moves on meanwhile.
+    const std::string text = instructionTexts[step];
+    timerNode->runAction(Sequence::create(
+        DelayTime::create(delay), CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+}
+
+void ActivityScene::ShowNextTool() {
+    const int step = currentStep;
+    bringToolsIn(step);
+    unschedule("showNextHint");
+    scheduleOnce(
+        [this, step](float) {
+            if (step != currentStep) {
+                return;
+            }
+            showStepHint(step);
+            playVocal();
+        },
+        hintDelayOfStep(step), "showNextHint");
+}
+
+void ActivityScene::playVocal() {
+    if (!validStep(currentStep)) {
+        return;
+    }
+    const std::string text = instructionTexts[currentStep];
+    timerNode->runAction(Sequence::create(
+        DelayTime::create(kVocalDelay),
+        CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+}
+
+void ActivityScene::completeStep(int step) {
+    if (step != currentStep) {
+        return;
+    }
+    ++currentStep;
+    switch (options_.driver) {
+        case ActivityOptions::Driver::ToolEntry:
+            toolEntry();
+            break;
+        case ActivityOptions::Driver::HintOnly:
+            showHint();
+            break;
+        case ActivityOptions::Driver::NextTool:
+            unschedule("ShowNextTool");
+            scheduleOnce([this](float) { ShowNextTool(); }, nextToolDelayAfter(step), "ShowNextTool");
+            break;
+        case ActivityOptions::Driver::None:
+            break;
+    }
+}
+
+// --- Sound -------------------------------------------------------------------
+
+void ActivityScene::playTimedLoop(const std::string& file, bool loop, float seconds) {
+    if (isLoopSoundPlaying) {
+        return;
+    }
+    isLoopSoundPlaying = true;
+    loopSoundId = AudioEngine::instance().playEffect(file, loop);
+    unschedule("resetSnd");
+    scheduleOnce([this](float) { resetSnd(); }, seconds, "resetSnd");
+}
+
+void ActivityScene::resetSnd() {
+    isLoopSoundPlaying = false;
+    AudioEngine::instance().stopEffect(loopSoundId);
+    // A cut that is still pending would stop the next timed effect early.
+    unschedule("resetSnd");
+}
+
+void ActivityScene::TapSound() { AudioEngine::instance().playEffect("tap.mp3"); }
+
+void ActivityScene::putSound() { AudioEngine::instance().playEffect("put.mp3"); }
+
+// --- Ending --------------------------------------------------------------------
+
+void ActivityScene::finishLevel(float popupDelay, std::optional<Vec2> burstAt, float burstDelay) {
+    if (levelFinishing_) {
+        return;
+    }
+    levelFinishing_ = true;
+    if (burstAt && particleLayer != nullptr) {
+        particleLayer->showParticle(*burstAt, true, burstDelay);
+    }
+    backgroundSprite->runAction(Sequence::create(DelayTime::create(popupDelay), CallFunc::create([this] {
+                                                     if (CompletePopupClass* popup = CompletePopupClass::create()) {
+                                                         addChild(popup, kLevelPopupZ);
+                                                     }
+                                                 })));
+}
+
+void ActivityScene::showPanelButtons(unsigned buttons) {
+    if (settingPanel == nullptr) {
+        return;
+    }
+    const std::pair<unsigned, Sprite*> all[] = {
+        {PanelDone, settingPanel->doneButton}, {PanelSave, settingPanel->saveButton}, {PanelSkip, settingPanel->skipButton}};
+    for (const auto& [flag, button] : all) {
+        if ((buttons & flag) != 0 && button != nullptr) {
+            button->setScale(designScaleX, designScaleY);
+        }
+    }
+}
+
+void ActivityScene::offerDoneAndSave() {
+    if (settingPanel == nullptr) {
+        return;
+    }
+    if (Sprite* done = settingPanel->doneButton) {
+        done->stopAllActions();
+        done->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.8f * designScale),
+                                                               ScaleTo::create(0.3f, designScale))));
+    }
+    showPanelButtons(PanelSave);
+}
+
+// --- Helpers -----------------------------------------------------------------
+
+Sprite* ActivityScene::addSprite(const std::string& file, float designX, float designY, int z, Node* parent) {
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(design(designX, designY));
+    sprite->setScale(designScaleX, designScaleY);
+    (parent != nullptr ? parent : this)->addChild(sprite, z);
+    return sprite;
+}
+
+void ActivityScene::slideTo(Node* node, float designX, float designY, float seconds) {
+    if (node != nullptr) {
+        node->runAction(MoveTo::create(seconds, design(designX, designY)));
+    }
+}
+
+void ActivityScene::holdGate(float seconds) { backgroundSprite->runAction(DelayTime::create(seconds)); }
+
+void ActivityScene::hideHints() {
+    if (hintLayer != nullptr) {
+        hintLayer->HideAllHints();
+    }
+}
+
+// --- Back key ------------------------------------------------------------------
+
+void ActivityScene::onKeyReleased(KeyCode key, Event* event) {
+    (void)event;
+    if (key != KeyCode::Back || options_.backKey == ActivityOptions::BackKey::Empty) {
+        return;
+    }
+    AudioEngine::instance().stopAllEffects();
+    isLoopSoundPlaying = false;
+    unschedule("resetSnd");
+    // Only the exit popup's No resumes the scene, and only the panel opens
+    // that popup, when no popup is up yet.
+    if (settingPanel != nullptr && !isExitShow) {
+        pauseForBackKey();
+    }
+}
+
+void ActivityScene::pauseForBackKey() {
+    if (pausedByBackKey_) {
+        return;
+    }
+    pausedByBackKey_ = true;
+    Scheduler& scheduler = Director::getInstance().getScheduler();
+    // The layer's timers and update stop; its listeners stay so that a
+    // finger lifted under the popup is still seen, and its own action (the
+    // banner poll) goes on.
+    if (!scheduler.isTargetPaused(this)) {
+        scheduler.pauseTarget(this);
+        selfPaused_ = true;
+    }
+    // The stage and the hint and particle layers freeze; the settings panel
+    // (and the exit popup it holds) keeps running.
+    std::vector<Node*> pending(getChildren().begin(), getChildren().end());
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (node == settingPanel) {
+            continue;
+        }
+        if (!scheduler.isTargetPaused(node)) {
+            node->pause();
+            pausedNodes_.emplace_back(node);
+        }
+        pending.insert(pending.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+}
+
+void ActivityScene::resumeAfterExitPopup() {
+    if (!pausedByBackKey_) {
+        return;
+    }
+    pausedByBackKey_ = false;
+    if (std::exchange(selfPaused_, false)) {
+        Director::getInstance().getScheduler().resumeTarget(this);
+    }
+    std::vector<RefPtr<Node>> nodes;
+    nodes.swap(pausedNodes_);
+    for (const RefPtr<Node>& node : nodes) {
+        node->resume();
+    }
+}

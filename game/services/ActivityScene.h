@@ -1,0 +1,232 @@
+#pragma once
+// The frame every activity is built on: init in the fixed order, the shared
+// overlays, the popup guard, the busy gate, pick / drag / drop / miss, the
+// step drivers, the timed sound, the back key and the level end. An activity
+// configures it with `ActivityOptions` and fills in its steps through the
+// hooks below.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "services/ActivityOptions.h"
+#include "services/SceneHooks.h"
+
+namespace engine {
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class Hint;
+class Particle;
+class setting_penal;
+
+// A node dragged along with a step's tool.
+struct DragFollower {
+    engine::Node* node = nullptr;
+    // Node position = finger + offset (window units).
+    engine::Vec2 offset;
+    // Where a miss sends it; unset: where it was when picked.
+    std::optional<engine::Vec2> home;
+};
+
+// A tool that belongs to a step.
+struct StepTool {
+    int id = 0;  // the value of `pickedTool`, > 0
+    engine::Node* node = nullptr;
+    // Node position = finger + offset (window units).
+    engine::Vec2 dragOffset;
+    // The drop is tested with `tipProbe`'s box, kept at finger + probeOffset.
+    bool useProbe = false;
+    engine::Vec2 probeOffset;
+    // Where a miss sends it; unset: `toolStartPos`.
+    std::optional<engine::Vec2> home;
+    std::vector<DragFollower> followers;
+};
+
+// What a tool is dropped on: a node's box, or a design rectangle times the
+// design scales. An empty target never takes a drop.
+struct DropTarget {
+    engine::Node* node = nullptr;
+    std::optional<engine::Rect> designRect;
+
+    static DropTarget box(engine::Node* n) { return DropTarget{n, std::nullopt}; }
+    static DropTarget rect(float x, float y, float w, float h) {
+        return DropTarget{nullptr, engine::Rect{x, y, w, h}};
+    }
+};
+
+// The common success of a drop: the tool goes onto the target and vanishes,
+// the placed item shows, "put.mp3" and a burst follow, then the step is done.
+struct SuccessPlan {
+    engine::Node* tool = nullptr;
+    engine::Vec2 onto;
+    bool jump = false;
+    float motionTime = 0.3f;
+    float jumpHeight = 100.0f;
+    // Scale to 0 after the motion (else hide).
+    bool shrink = true;
+    engine::Node* placedItem = nullptr;
+    float putSoundDelay = 0.3f;
+    std::optional<engine::Vec2> burstAt;
+    float burstDelay = 0.3f;
+    // After the motion, before `completeStep`.
+    float completeDelay = 0.0f;
+};
+
+class ActivityScene : public engine::Layer, public BackKeyPausable {
+public:
+    static constexpr int kTextCount = 50;
+
+    explicit ActivityScene(ActivityOptions options);
+    ~ActivityScene() override;
+
+    bool init() override;
+    void update(float dt) override { (void)dt; }
+    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // --- Drivers ---
+    // T: hides the hand and arrows, brings the step's tools in, `showHint` later.
+    void toolEntry();
+    // Speaks the step's text once (0.5 s later on `timerNode`), then hints.
+    void showHint();
+    // N: brings the step's tools in; hint and voice after the step's delay.
+    void ShowNextTool();
+    // N: speaks the step's text 0.2 s later, on every call.
+    void playVocal();
+    // The completion callback: the step moves on once, then the driver runs.
+    // A call for a step that is no longer current does nothing.
+    void completeStep(int step);
+
+    // --- Sound ---
+    // Plays `file` unless a timed effect plays; `resetSnd` after `seconds`.
+    void playTimedLoop(const std::string& file, bool loop, float seconds);
+    void resetSnd();
+    void TapSound();
+    void putSound();
+
+    // --- Ending ---
+    // Adds the level-complete popup at z 99 after `popupDelay`, optionally
+    // after a level-complete burst; only the first call counts.
+    void finishLevel(float popupDelay, std::optional<engine::Vec2> burstAt = std::nullopt, float burstDelay = 0.0f);
+    bool isLevelFinishing() const { return levelFinishing_; }
+
+    // --- Settings panel buttons ---
+    void showPanelButtons(unsigned buttons);
+    // Done pulses forever, Save comes up: the free choice is complete.
+    void offerDoneAndSave();
+
+    // --- Back key ---
+    void resumeAfterExitPopup() override;
+    bool isPausedByBackKey() const { return pausedByBackKey_; }
+
+    // Design point to scene point.
+    engine::Vec2 design(float x, float y) const { return {x * designScaleX, y * designScaleY}; }
+    const ActivityOptions& options() const { return options_; }
+    int trackedTouchId() const { return trackedTouch_; }
+
+    // Common members.
+    float designScaleX = 1.0f;
+    float designScaleY = 1.0f;
+    float designScale = 1.0f;
+    int touchEndCount = 0;
+    int currentStep = 0;
+    std::array<std::string, kTextCount> instructionTexts;
+    std::array<bool, kTextCount> isHintSpoken{};
+    int pickedTool = 0;
+    bool isDragging = false;
+    engine::Vec2 toolStartPos;
+    bool isLoopSoundPlaying = false;
+    unsigned loopSoundId = 0;
+    setting_penal* settingPanel = nullptr;
+    Particle* particleLayer = nullptr;
+    Hint* hintLayer = nullptr;
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* timerNode = nullptr;
+    engine::Sprite* tipProbe = nullptr;
+    // N: an invisible marker the step puts on its target.
+    engine::Sprite* dropMarker = nullptr;
+
+protected:
+    // --- Hooks, in the order init calls them ---
+    virtual void fillInstructionTexts() {}
+    // After `backgroundSprite`, `timerNode` and `tipProbe`.
+    virtual void buildStage() {}
+    // FirstStep::None scenes start here (or later, by themselves).
+    virtual void startFirstStep();
+
+    // --- Step hooks ---
+    // A touch the step handles itself (a tap); true ends touch began.
+    virtual bool onStepTouchBegan(const engine::Vec2& point) { (void)point; return false; }
+    virtual void onStepTouchMoved(const engine::Vec2& point) { (void)point; }
+    virtual void onStepTouchEnded(const engine::Vec2& point) { (void)point; }
+    // The tools the child may pick in `step`, tested in order.
+    virtual std::vector<StepTool> toolsOfStep(int step) { (void)step; return {}; }
+    virtual DropTarget targetOfStep(int step, int toolId) { (void)step; (void)toolId; return {}; }
+    // DropTest::PerStep scenes say per step; never PerStep itself.
+    virtual ActivityOptions::DropTest dropTestOfStep(int step) { (void)step; return ActivityOptions::DropTest::TouchMoved; }
+    // Runs the success; true when this drop completes the step (the step's
+    // picks are refused from now until it has moved on).
+    virtual bool onDropSucceeded(int step, int toolId);
+    virtual SuccessPlan successPlanOf(int step, int toolId);
+    // T / N: brings the step's tools in.
+    virtual void bringToolsIn(int step) { (void)step; }
+    // Shows the step's hint (hand, ring or arrows).
+    virtual void showStepHint(int step) { (void)step; }
+    // N: seconds from `ShowNextTool` to hint + voice, and from a completion
+    // to the next `ShowNextTool`.
+    virtual float hintDelayOfStep(int step) { (void)step; return 0.6f; }
+    virtual float nextToolDelayAfter(int step) { (void)step; return 0.5f; }
+    // The picked tool left the finger off target.
+    virtual void onMiss(int step, int toolId) { (void)step; (void)toolId; }
+
+    // --- Helpers for the steps ---
+    engine::Sprite* addSprite(const std::string& file, float designX, float designY, int z = 0,
+                              engine::Node* parent = nullptr);
+    // A 0.5 s move to a design point.
+    void slideTo(engine::Node* node, float designX, float designY, float seconds = 0.5f);
+    void runSuccess(const SuccessPlan& plan, int step);
+    bool dropHits(const StepTool& tool, const DropTarget& target) const;
+    engine::Rect targetRect(const DropTarget& target) const;
+    // Holds the busy gate for `seconds`.
+    void holdGate(float seconds);
+    bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }
+    void latchStep() { latchedStep_ = currentStep; }
+    void hideHints();
+
+private:
+    void addOverlays();
+    void sendScreenAndBanner();
+    void registerListeners();
+    bool guarded() const;
+    engine::Touch* touchOfInterest(const std::vector<engine::Touch*>& touches) const;
+    bool gateRefusesTouch() const;
+    bool gateRefusesPick(const StepTool& tool) const;
+    bool tryPick(const engine::Vec2& point);
+    void dragTo(const engine::Vec2& point);
+    bool testDrop();
+    void miss();
+    ActivityOptions::DropTest dropTestNow();
+    void speakOnce(int step, float delay);
+    void pauseForBackKey();
+
+    ActivityOptions options_;
+    std::optional<StepTool> held_;
+    std::vector<engine::Vec2> followerStarts_;
+    int trackedTouch_ = -1;
+    int latchedStep_ = -1;
+    bool levelFinishing_ = false;
+    bool pausedByBackKey_ = false;
+    bool selfPaused_ = false;
+    // Nodes the back key paused, held so that one removed meanwhile is
+    // still safe to resume.
+    std::vector<engine::RefPtr<engine::Node>> pausedNodes_;
+};
