@@ -104,7 +104,7 @@ protected:
     std::string picturePath() const { return world.writablePath() + PhotoSave::kFileName; }
     std::vector<std::string> galleryArguments() const {
         std::vector<std::string> out;
-        for (const auto& call : world.calls) {
+        for (const auto& call : world.hostCalls()) {
             if (call.first == "SaveImageToGallery") {
                 out.push_back(call.second);
             }
@@ -167,7 +167,7 @@ TEST_F(PhotoSaveTest, DepthStencilTargetSavesTheSamePicture) {
 }
 
 TEST_F(PhotoSaveTest, GivenPermissionHandsTheFileToTheGallery) {
-    world.permission = true;
+    world.setPermission(true);
     save();
     world.advance(0.95);
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);
@@ -183,6 +183,19 @@ TEST_F(PhotoSaveTest, GivenPermissionHandsTheFileToTheGallery) {
     world.advance(3.0);
     EXPECT_EQ(world.count("isPermissionGiven"), 1u);
     EXPECT_EQ(galleryArguments().size(), 1u);
+}
+
+TEST_F(PhotoSaveTest, HostActivityCopiesTheSavedPictureToItsGallery) {
+    host::HostSettings settings;
+    settings.packageName = OverlayWorld::kPackage;
+    settings.galleryDir = world.writablePath() + "gallery";
+    world.host().install(settings);
+    save();
+    world.advance(1.4);
+    ASSERT_EQ(world.host().savedPictures().size(), 1u);
+    const std::optional<Image> copy = Image::load(world.host().savedPictures().front());
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->width(), 200);
 }
 
 TEST_F(PhotoSaveTest, RefusedPermissionSwitchesTouchesOnAndEnds) {
@@ -206,7 +219,7 @@ TEST_F(PhotoSaveTest, RepeatModeAsksEverySecondUntilGiven) {
     world.advance(3.05);
     EXPECT_EQ(world.count("isPermissionGiven"), 3u);
     EXPECT_TRUE(galleryArguments().empty());
-    world.permission = true;
+    world.setPermission(true);
     world.advance(1.0);
     EXPECT_EQ(world.count("isPermissionGiven"), 4u);
     world.advance(0.35);
@@ -216,7 +229,7 @@ TEST_F(PhotoSaveTest, RepeatModeAsksEverySecondUntilGiven) {
 }
 
 TEST_F(PhotoSaveTest, ShareEndingOpensTheShareSheet) {
-    world.permission = true;
+    world.setPermission(true);
     PhotoSave::Options options;
     options.ending = PhotoSave::Ending::ShareSheet;
     save(options);

@@ -4,8 +4,8 @@
 // activity, ignores touches while a popup guard is set. It offers the
 // photo capture and the back-key pause the panel and its popups call.
 
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -13,45 +13,32 @@
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/scene/Scene.h"
 #include "services/SceneHooks.h"
 #include "services/setting_penal.h"
-#include "support/World.h"
+#include "activity/HostActivity.h"
+#include "support/GameWorld.h"
 
 namespace overlay_test {
 
-// A fresh world with the game's globals at their load values and a host
-// activity that writes down every call it gets.
-class OverlayWorld : public testing_support::World {
+// The game test world with a host activity that never ends a rewarded
+// video by itself and refuses the permission until a test changes that, so
+// that each test says when the reward and the answer come.
+class OverlayWorld : public testing_support::GameWorld {
 public:
-    using HostCall = std::pair<std::string, std::string>;  // method, argument
-    static constexpr const char* kClass = "com/test/Dovetide/AppActivity";
+    static constexpr const char* kClass = kActivityClass;
 
     OverlayWorld() {
-        resetGlobals();
-        AndroidJniPackage = kClass;
-        auto& bridge = engine::HostBridge::instance();
-        for (const char* name : {"showInterstitial", "ShowRewardedVideo", "RequestPermission", "Open_Share_Sheet"}) {
-            bridge.registerMethod(kClass, name, "()V", [this, name] { calls.emplace_back(name, std::string()); });
-        }
-        for (const char* name : {"sendLevelCompleteStatus", "storeScreenName", "SaveImageToGallery"}) {
-            bridge.registerMethod(kClass, name, "(Ljava/lang/String;)V",
-                                  [this, name](const std::string& arg) { calls.emplace_back(name, arg); });
-        }
-        bridge.registerMethod(kClass, "isPermissionGiven", "()Z", [this]() -> bool {
-            calls.emplace_back("isPermissionGiven", std::string());
-            return permission;
-        });
-    }
-    ~OverlayWorld() {
-        engine::HostBridge::instance().clear();
-        resetGlobals();
+        host::HostSettings settings;
+        settings.packageName = kPackage;
+        settings.rewardDelay = std::nullopt;
+        settings.permissionGiven = false;
+        host().install(settings);
     }
 
     std::size_t count(const std::string& method) const {
         std::size_t n = 0;
-        for (const HostCall& call : calls) {
+        for (const HostCall& call : hostCalls()) {
             n += call.first == method ? 1 : 0;
         }
         return n;
@@ -59,7 +46,7 @@ public:
     // The analytics events sent, in order.
     std::vector<std::string> events() const {
         std::vector<std::string> out;
-        for (const HostCall& call : calls) {
+        for (const HostCall& call : hostCalls()) {
             if (call.first == "sendLevelCompleteStatus") {
                 out.push_back(call.second);
             }
@@ -74,13 +61,6 @@ public:
         }
         return false;
     }
-    void runScene(engine::Scene* scene) {
-        engine::Director::getInstance().runWithScene(scene);
-        step();
-    }
-
-    std::vector<HostCall> calls;
-    bool permission = false;
 };
 
 class StubActivity : public engine::Layer, public PhotoCaptureScene, public BackKeyPausable {

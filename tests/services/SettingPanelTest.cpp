@@ -388,6 +388,25 @@ TEST_F(SettingPanelRewardTest, SkipLeadsToTheNextPartByLevel) {
     }
 }
 
+TEST_F(SettingPanelRewardTest, RewardFromTheHostActivityAfterItsVideo) {
+    host::HostSettings settings;
+    settings.packageName = OverlayWorld::kPackage;
+    settings.rewardDelay = 1.0;
+    world.host().install(settings);
+    isVideo[7] = true;
+    whichCakePart = 1;
+    start(7);
+    tapSkip();
+    // The video is asked for when the pulse ends (0.6 s) and ends 1 s later.
+    world.advance(1.5);
+    EXPECT_EQ(fadeTarget(0.5f), nullptr);
+    world.advance(0.2);
+    engine::Node* target = fadeTarget(0.5f);
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(dynamic_cast<PinataCakeMaking*>(target), nullptr);
+    EXPECT_FALSE(engine::Preferences::instance().getBool("AllowApplovin", true));
+}
+
 TEST_F(SettingPanelRewardTest, SkipTappedAgainWhileWaitingAsksForOneVideo) {
     isVideo[7] = true;
     whichCakePart = 1;
