@@ -1,9 +1,22 @@
 #pragma once
-// Not built yet: an empty stage.
+// The toe-wash ritual, level 14: the frame with an empty stage so far.
 
+#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
-class ToeWashView : public engine::Layer {
+class ToeWashView : public ActivityScene {
 public:
+    static ActivityOptions frameOptions() {
+        ActivityOptions o;
+        o.particleZ = 99;
+        o.hintZ = 99;
+        o.firstStep = ActivityOptions::FirstStep::None;
+        o.driver = ActivityOptions::Driver::ToolEntry;
+        o.busyGate = ActivityOptions::BusyGate::ExactlyOne;
+        o.dropTest = ActivityOptions::DropTest::TouchMoved;
+        return o;
+    }
+
+    ToeWashView() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<ToeWashView>(); }
 };

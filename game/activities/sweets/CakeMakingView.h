@@ -1,9 +1,20 @@
 #pragma once
-// Not built yet: an empty stage.
+// Cake making, part 1 of level 7: the frame with an empty stage so far.
 
+#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
-class CakeMakingView : public engine::Layer {
+class CakeMakingView : public ActivityScene {
 public:
+    static ActivityOptions frameOptions() {
+        ActivityOptions o;
+        o.writeRectAds = false;
+        o.panelButtonsShown = PanelSkip;
+        o.firstStep = ActivityOptions::FirstStep::None;
+        o.backKey = ActivityOptions::BackKey::Empty;
+        return o;
+    }
+
+    CakeMakingView() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<CakeMakingView>(); }
 };

@@ -1,9 +1,20 @@
 #pragma once
-// Not built yet: an empty stage.
+// The pinata cake, part 2 of level 7: the frame with an empty stage so far.
 
+#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
-class PinataCakeMaking : public engine::Layer {
+class PinataCakeMaking : public ActivityScene {
 public:
+    static ActivityOptions frameOptions() {
+        ActivityOptions o;
+        o.writeRectAds = false;
+        o.panelButtonsShown = PanelSkip;
+        o.firstStep = ActivityOptions::FirstStep::None;
+        o.backKey = ActivityOptions::BackKey::Empty;
+        return o;
+    }
+
+    PinataCakeMaking() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<PinataCakeMaking>(); }
 };
