@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Sprite.h"
+#include "services/ActivityScene.h"
 #include "services/SettingPanelStage.h"
 #include "services/setting_penal.h"
 #include "shell/ExitPopoupView.h"
@@ -77,13 +78,16 @@ TEST(ExitPopup, YesLeavesToTheMenuTheLevelCameFrom) {
         int level;
         int dish;
         Is expected;
+        // The level menu's init takes the flag as it is built; the other
+        // menus leave it for the next level menu.
+        bool flagStays;
     };
     const Case cases[] = {
-        {3, 0, isA<ShoplevelScreen>()},
-        {8, 1, isA<RecipesLevelscreen>()},
-        {8, 0, isA<LevelScreenNew>()},
-        {12, 0, isA<LevelScreenNew>()},
-        {3, 2, isA<ShoplevelScreen>()},
+        {3, 0, isA<ShoplevelScreen>(), true},
+        {8, 1, isA<RecipesLevelscreen>(), true},
+        {8, 0, isA<LevelScreenNew>(), false},
+        {12, 0, isA<LevelScreenNew>(), false},
+        {3, 2, isA<ShoplevelScreen>(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " dish " + std::to_string(c.dish));
@@ -91,7 +95,7 @@ TEST(ExitPopup, YesLeavesToTheMenuTheLevelCameFrom) {
         Asked a(c.level, c.dish);
         ASSERT_NE(a.popup, nullptr);
         a.world.tap(kYes);
-        EXPECT_TRUE(isExitYesTap);
+        EXPECT_EQ(isExitYesTap, c.flagStays);
         EXPECT_EQ(a.world.events(), std::vector<std::string>{"ExitPopY"});
         EXPECT_FALSE(engine::Preferences::instance().getBool("rectads", true));
         engine::Node* target = fadeTarget(0.5f);
@@ -116,6 +120,29 @@ TEST(ExitPopup, NoClosesAndResumesThePausedActivity) {
     // The panel opens a new one on the next back key.
     a.world.back();
     EXPECT_NE(exitPopupOf(a.activity->panel), nullptr);
+}
+
+// The shared activity frame with a stopping back key and nothing on stage.
+class PausingActivity : public ActivityScene {
+public:
+    PausingActivity() : ActivityScene(ActivityOptions{}) {}
+};
+
+TEST(ExitPopup, NoResumesTheSharedActivityFrameTheBackKeyPaused) {
+    OverlayWorld world;
+    whichLevel = 5;
+    engine::Scene* scene = engine::Scene::create();
+    auto* activity = engine::makeAutoreleased<PausingActivity>();
+    ASSERT_NE(activity, nullptr);
+    scene->addChild(activity);
+    world.runScene(scene);
+    world.back();
+    ASSERT_NE(exitPopupOf(activity->settingPanel), nullptr);
+    EXPECT_TRUE(activity->isPausedByBackKey());
+    world.tap(kNo);
+    world.advance(0.25);
+    EXPECT_EQ(exitPopupOf(activity->settingPanel), nullptr);
+    EXPECT_FALSE(activity->isPausedByBackKey());
 }
 
 TEST(ExitPopup, NoOverAnActivityThatDoesNotPause) {
