@@ -3,6 +3,10 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -11,6 +15,26 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "gl";
+
+// The GL driver modules stay mapped until the process ends: the driver is
+// never reloaded, and leak reports at exit can still name its frames.
+void pinDriverModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            static const char* const kDriverParts[] = {"_dri.so", "gallium", "libLLVM", "libEGL",
+                                                       "libGLESv2", "libGLdispatch", "libglapi"};
+            bool driver = false;
+            for (const char* part : kDriverParts) {
+                driver = driver || (name != nullptr && std::strstr(name, part) != nullptr);
+            }
+            if (driver) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -83,6 +107,7 @@ bool create(const std::string& title, int width, int height, bool headless) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window.get(), s.context);
+    pinDriverModules();
     SDL_GL_SetSwapInterval(headless ? 0 : 1);
     s.headless = headless;
     log::info(kTag, "context ready: " + GLContext::rendererName());
