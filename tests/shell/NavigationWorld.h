@@ -1,0 +1,82 @@
+#pragma once
+// The game test world with what the shell tests read: the layer on show
+// (or arriving through a fade), host calls by name and the analytics
+// events, and taps in design points.
+
+#include <string>
+#include <vector>
+
+#include "activity/HostActivity.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/scene/Scene.h"
+#include "support/GameWorld.h"
+
+namespace shell_test {
+
+class NavigationWorld : public testing_support::GameWorld {
+public:
+    // The layer of the running scene, or of the scene a running fade leads to.
+    static engine::Node* destination() {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (auto* fade = dynamic_cast<engine::TransitionScene*>(scene)) {
+            scene = fade->getInScene();
+        }
+        return scene != nullptr ? scene->getTopLayer() : nullptr;
+    }
+    static std::string destinationName() {
+        engine::Node* layer = destination();
+        return layer != nullptr ? layer->getDescription() : std::string("(none)");
+    }
+    static bool fading() { return engine::Director::getInstance().isTransitionRunning(); }
+    static engine::TransitionFade* fade() {
+        return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());
+    }
+    template <class T>
+    static T* shown() {
+        return dynamic_cast<T*>(destination());
+    }
+
+    std::size_t count(const std::string& method) const {
+        std::size_t n = 0;
+        for (const HostCall& call : hostCalls()) {
+            n += call.first == method ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const HostCall& call : hostCalls()) {
+            if (call.first == "sendLevelCompleteStatus") {
+                out.push_back(call.second);
+            }
+        }
+        return out;
+    }
+    // Number of scene changes started since the last call (each fade counts once).
+    int newFades() {
+        int n = 0;
+        engine::Scene* now = engine::Director::getInstance().getRunningScene();
+        if (now != lastRunning_ && dynamic_cast<engine::TransitionScene*>(now) != nullptr) {
+            ++n;
+        }
+        lastRunning_ = now;
+        return n;
+    }
+    // Steps frame by frame, counting the fades that start.
+    int fadesDuring(double seconds) {
+        int n = 0;
+        newFades();
+        const double end = time() + seconds;
+        while (time() < end - 1e-9) {
+            step();
+            n += newFades();
+        }
+        return n;
+    }
+
+private:
+    engine::Scene* lastRunning_ = nullptr;
+};
+
+}  // namespace shell_test
