@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/Sprite.h"
 #include "frame/FrameFixture.h"
+#include "services/DecorationPanels.h"
 #include "services/OpacityProgress.h"
 #include "services/Particle.h"
 #include "services/setting_penal.h"
@@ -232,6 +233,27 @@ TEST(FrameLevelEnd, DoneAndSaveAreOfferedForAFreeChoice) {
     world.advance(0.3);
     EXPECT_FLOAT_EQ(a->settingPanel->doneButton->getScaleX(), a->designScale);
     EXPECT_EQ(a->settingPanel->doneButton->getNumberOfRunningActions(), 1u);
+}
+
+}  // namespace
+}  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+TEST(FrameDecoration, AllCategoriesUsedIsReportedOnce) {
+    DecorationPanels panels;
+    const std::vector<int> tested{1, 2, 4};  // category 3 is not offered
+    EXPECT_FALSE(panels.markUsed(1, tested));
+    EXPECT_FALSE(panels.markUsed(1, tested));
+    EXPECT_FALSE(panels.markUsed(3, tested));
+    EXPECT_FALSE(panels.markUsed(2, tested));
+    EXPECT_FALSE(panels.markUsed(99, tested));  // out of range: ignored
+    EXPECT_TRUE(panels.markUsed(4, tested));
+    EXPECT_TRUE(panels.isAllCategoriesUsed);
+    EXPECT_FALSE(panels.markUsed(2, tested));
+    EXPECT_EQ(panels.categoryUsed[3], 1);
+    EXPECT_EQ(panels.selectedCategory, 1);
 }
 
 }  // namespace

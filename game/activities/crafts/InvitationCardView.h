@@ -2,6 +2,7 @@
 // The invitation card, level 2: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
+#include "services/DecorationPanels.h"
 #include "services/SceneFactory.h"
 
 class InvitationCardView : public ActivityScene, public PhotoCaptureScene {
@@ -17,4 +18,6 @@ public:
 
     // The picture capture comes with the stage.
     void capturePhotoToSave() override {}
+
+    DecorationPanels decoration;
 };

@@ -2,6 +2,7 @@
 // Room decoration by free choice, level 5: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
+#include "services/DecorationPanels.h"
 #include "services/SceneFactory.h"
 
 class RoomDecorationView : public ActivityScene, public PhotoCaptureScene {
@@ -18,4 +19,6 @@ public:
 
     // The picture capture comes with the stage.
     void capturePhotoToSave() override {}
+
+    DecorationPanels decoration;
 };

@@ -2,6 +2,7 @@
 // Dress-up by free choice, level 12: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
+#include "services/DecorationPanels.h"
 #include "services/SceneFactory.h"
 
 class Dressup : public ActivityScene, public PhotoCaptureScene {
@@ -19,4 +20,6 @@ public:
 
     // The picture capture comes with the stage.
     void capturePhotoToSave() override {}
+
+    DecorationPanels decoration;
 };

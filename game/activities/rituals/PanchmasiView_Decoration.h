@@ -2,6 +2,7 @@
 // Rakhi decoration by free choice, level 1: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
+#include "services/DecorationPanels.h"
 #include "services/SceneFactory.h"
 
 class PanchmasiView_Decoration : public ActivityScene, public PhotoCaptureScene {
@@ -20,4 +21,6 @@ public:
 
     // The picture capture comes with the stage.
     void capturePhotoToSave() override {}
+
+    DecorationPanels decoration;
 };
