@@ -1,5 +1,5 @@
 #pragma once
-// Cake decoration, part 3 of level 7: the frame with an empty stage so far.
+// Cake decoration, the third cake scene of level 7: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"

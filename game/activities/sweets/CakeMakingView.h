@@ -1,5 +1,5 @@
 #pragma once
-// Cake making, part 1 of level 7: the frame with an empty stage so far.
+// Cake making, the first of the three cake scenes of level 7: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The pinata cake, part 2 of level 7: the frame with an empty stage so far.
+// The pinata cake, the second cake scene of level 7: the frame with an empty stage so far.
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
