@@ -133,7 +133,7 @@ TEST_F(ButtonTest, MissingPictureShowsThePlaceholderBox) {
 }
 
 TEST_F(ButtonTest, ClickHandlerMayRemoveTheButton) {
-    Button* b = addButton(layer);
+    RefPtr<Button> b(addButton(layer));  // outlives its removal, for the checks below
     b->addClickEventListener([&](Ref* sender) {
         ++clicks;
         static_cast<Node*>(sender)->removeFromParent();
