@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "engine/platform/CannedHttp.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "services/KivoMoreApps.h"
 #include "shell/MainScreen.h"
 #include "shell/NavigationWorld.h"
 #include "shell/StartScreen.h"
@@ -17,15 +19,29 @@ namespace {
 class StartScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        KivoMoreApps::release();
         engine::Preferences::instance().setBool("rectads", true);
         world.runScene(StartScreen::createScene());
         splash = NavigationWorld::shown<StartScreen>();
         ASSERT_NE(splash, nullptr);
     }
 
+    void TearDown() override { KivoMoreApps::release(); }
+
     NavigationWorld world;
     StartScreen* splash = nullptr;
 };
+
+TEST_F(StartScreenTest, StartsTheCrossPromotionAtTheHandOver) {
+    world.advance(9.9);
+    EXPECT_EQ(KivoMoreApps::existing(), nullptr);
+    EXPECT_TRUE(world.http().requests().empty());
+    world.advance(0.1 + 2 * NavigationWorld::kFrame);
+    ASSERT_EQ(NavigationWorld::destinationName(), "MainScreen");
+    EXPECT_NE(KivoMoreApps::existing(), nullptr);
+    // Its connectivity probe went out while the splash was still drawn.
+    EXPECT_FALSE(world.http().requests().empty());
+}
 
 TEST_F(StartScreenTest, HandsOverToTheHomeScreenAfterTenSecondsWithTheBarFull) {
     EXPECT_FALSE(engine::Preferences::instance().getBool("rectads", true));
