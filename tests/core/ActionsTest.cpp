@@ -240,3 +240,39 @@ TEST_F(Actions, RestartingAfterStopAllInOneFrameStepsOncePerFrame) {
     world.advance(0.5);
     EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3f);
 }
+
+TEST_F(Actions, RemainingKindsReachTheirEndValues) {
+    node->setRotation(350.0f);
+    node->setScale(2.0f, 3.0f);
+    node->setOpacity(100);
+    node->setColor({10, 20, 30});
+    node->runAction(RotateTo::create(0.2f, 10.0f));  // the short way, through 360
+    node->runAction(ScaleBy::create(0.2f, 0.5f, 2.0f));
+    node->runAction(SkewTo::create(0.2f, 15.0f, -5.0f));
+    node->runAction(TintTo::create(0.2f, {200, 100, 0}));
+    node->runAction(FadeIn::create(0.2f));  // from the current opacity
+    world.advance(0.1);
+    EXPECT_NEAR(node->getRotation(), 360.0f, 0.5f);
+    EXPECT_GT(node->getOpacity(), 100);
+    world.advance(0.1);
+    EXPECT_EQ(node->getRotation(), 10.0f);
+    EXPECT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getScaleY(), 6.0f);
+    EXPECT_EQ(node->getSkewX(), 15.0f);
+    EXPECT_EQ(node->getSkewY(), -5.0f);
+    EXPECT_EQ(node->getColor(), (Color3B{200, 100, 0}));
+    EXPECT_EQ(node->getOpacity(), 255);
+}
+
+TEST_F(Actions, BlinkTogglesAndRestoresVisibility) {
+    int hiddenFrames = 0;
+    node->runAction(Blink::create(1.0f, 2));
+    for (int i = 0; i < 59; ++i) {
+        world.step();
+        hiddenFrames += node->isVisible() ? 0 : 1;
+    }
+    EXPECT_GT(hiddenFrames, 20);
+    EXPECT_LT(hiddenFrames, 40);
+    world.step();
+    EXPECT_TRUE(node->isVisible());
+}

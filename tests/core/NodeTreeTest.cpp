@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/World.h"
@@ -141,4 +142,32 @@ TEST_F(NodeTree, SceneAndLayerTakeTheWindowSize) {
     EXPECT_EQ(layer->getScene(), scene);
     EXPECT_EQ(scene->getTopLayer(), layer);
     EXPECT_EQ(layer->getDescription(), "Layer");
+}
+
+namespace {
+struct NullRenderer : Renderer {
+    void drawTriangles(Texture2D*, BlendFunc, GLProgramState*, std::span<const Vertex>,
+                       std::span<const std::uint16_t>) override {}
+    void drawQuad(Texture2D*, BlendFunc, GLProgramState*, const Vertex (&)[4]) override {}
+    void flush() override {}
+};
+}  // namespace
+
+TEST_F(NodeTree, OpacityAndColourCascadeOnlyWhenTurnedOn) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 0});
+    child->setOpacity(255);
+    NullRenderer renderer;
+    parent->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);
+
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    parent->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 0}));
 }

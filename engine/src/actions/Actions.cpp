@@ -182,7 +182,8 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    target_->setRotation(t == 1.0f && start_ + diff_ == end_ ? end_ : start_ + diff_ * t);
+    // The end is the angle asked for, not start + turn (350 -> 10 ends at 10, not 370).
+    target_->setRotation(t == 1.0f ? end_ : start_ + diff_ * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(duration_, end_); }
