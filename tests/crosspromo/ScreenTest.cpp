@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "PromoWorld.h"
+#include "ScreenNodes.h"
 #include "app/Globals.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -23,44 +25,6 @@ using engine::Vec2;
 using engine::ui::Button;
 
 engine::Preferences& prefs() { return engine::Preferences::instance(); }
-
-std::vector<Button*> cardsOf(const KivoMoreApps* promo) {
-    std::vector<Button*> cards;
-    if (promo->scrollView == nullptr) {
-        return cards;
-    }
-    for (engine::Node* row : promo->scrollView->getInnerContainer()->getChildren()) {
-        for (engine::Node* child : row->getChildren()) {
-            if (auto* card = dynamic_cast<Button*>(child)) {
-                cards.push_back(card);
-            }
-        }
-    }
-    return cards;
-}
-
-engine::Sprite* iconOf(Button* card) {
-    for (engine::Node* child : card->getChildren()) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
-            return sprite;
-        }
-    }
-    return nullptr;
-}
-
-Button* installOf(Button* card) {
-    for (engine::Node* child : card->getChildren()) {
-        if (auto* button = dynamic_cast<Button*>(child)) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
-}
 
 void writeIconFile(const std::string& path) {
     const std::vector<std::uint8_t> png = iconPng();
