@@ -251,7 +251,8 @@ TEST_F(ScriptRunnerTest, PrefWritesAsTheHostWould) {
     EXPECT_EQ(run("pref scaleRate float 0.85\n"
                   "pref banner_pos_top bool 1\n"
                   "pref level int 4\n"
-                  "pref moreapps_colorCode string #112233\n")
+                  "pref moreapps_colorCode string #112233\n"
+                  "pref tiny float 1e-60\n")
                   .exitCode,
               0);
     auto& prefs = engine::Preferences::instance();
@@ -259,6 +260,8 @@ TEST_F(ScriptRunnerTest, PrefWritesAsTheHostWould) {
     EXPECT_TRUE(prefs.getBool("banner_pos_top"));
     EXPECT_EQ(prefs.getInt("level"), 4);
     EXPECT_EQ(prefs.getString("moreapps_colorCode"), "#112233");
+    // Below a float's smallest step: stored as zero, not an error.
+    EXPECT_EQ(prefs.getFloat("tiny", 1.0f), 0.0f);
 }
 
 TEST_F(ScriptRunnerTest, TypeGoesToTheFocusedTextField) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -11,6 +12,9 @@ namespace host {
 namespace {
 
 using Kind = Command::Kind;
+
+// The runner counts a time in whole frames; a day is far past any tour.
+constexpr double kMaxSeconds = 86400.0;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -126,7 +130,7 @@ private:
             if (!(why = count(1, 1)).empty() || !(why = numbers(args, 1)).empty()) {
                 return why;
             }
-            return out_.numbers[0] < 0 ? "wait: a time cannot be negative" : "";
+            return seconds("wait", out_.numbers[0]);
         case Kind::Tap:
             return !(why = count(2, 2)).empty() ? why : numbers(args, 2);
         case Kind::Down:
@@ -140,7 +144,7 @@ private:
             if (!(why = count(5, 5)).empty() || !(why = numbers(args, 5)).empty()) {
                 return why;
             }
-            return out_.numbers[4] < 0 ? "drag: a time cannot be negative" : "";
+            return seconds("drag", out_.numbers[4]);
         case Kind::Back:
             return count(0, 0);
         case Kind::Shot:
@@ -159,6 +163,13 @@ private:
         default:
             return usage();
         }
+    }
+
+    static std::string seconds(const char* command, double s) {
+        if (s < 0) {
+            return std::string(command) + ": a time cannot be negative";
+        }
+        return s > kMaxSeconds ? std::string(command) + ": a time cannot be over 86400 s" : "";
     }
 
     std::string parsePref() {
@@ -191,7 +202,11 @@ private:
         }
         if (type == "float") {
             double d = 0;
-            return number(v[0], d) ? "" : "pref: '" + out_.text + "' is not a number";
+            if (!number(v[0], d)) {
+                return "pref: '" + out_.text + "' is not a number";
+            }
+            return std::fabs(d) <= std::numeric_limits<float>::max() ? ""
+                                                                      : "pref: '" + out_.text + "' is beyond a float";
         }
         return "pref: unknown type '" + out_.prefType + "' (bool, int, float or string)";
     }

@@ -1,5 +1,6 @@
 #include "runner/ScriptRunner.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -219,7 +220,11 @@ std::string ScriptRunner::execute(const Command& c) {
         } else if (c.prefType == "int") {
             prefs.setInt(c.name, std::stoi(c.text));
         } else if (c.prefType == "float") {
-            prefs.setFloat(c.name, std::stof(c.text));
+            // The parser let through only numbers within a float's range;
+            // std::stof would throw on the tiny ones.
+            double value = 0.0;
+            std::from_chars(c.text.data(), c.text.data() + c.text.size(), value);
+            prefs.setFloat(c.name, static_cast<float>(value));
         } else {
             prefs.setString(c.name, c.text);
         }
