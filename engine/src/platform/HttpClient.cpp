@@ -4,6 +4,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/CannedHttp.h"
 #include "engine/platform/WebUrl.h"
+#include "engine/platform/LoopbackOnlyHttp.h"
 #include "platform/curl/CurlHttpBackend.h"
 
 namespace engine {
@@ -107,6 +108,10 @@ void HttpClient::useBackend(std::shared_ptr<HttpBackend> backend) {
 
 void HttpClient::useCurl() {
     useBackend(std::make_shared<CurlHttpBackend>());
+}
+
+void HttpClient::useCurlLoopbackOnly() {
+    useBackend(std::make_shared<LoopbackOnlyHttp>(std::make_shared<CurlHttpBackend>()));
 }
 
 CannedHttp& HttpClient::useCanned() {

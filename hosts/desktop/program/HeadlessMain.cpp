@@ -7,6 +7,7 @@
 
 #include "activity/HostActivity.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/UrlOpener.h"
@@ -47,6 +48,7 @@ int runHeadless(const ProgramOptions& o) {
     }
     engine::RecordingAudioBackend& audio = engine::installRecordingAudio();
     engine::RecordingUrlOpener& urls = engine::UrlOpener::instance().useRecording();
+    engine::HttpClient::instance().useCurlLoopbackOnly();
 
     StartupPlan plan;
     plan.memoryPreferences = true;

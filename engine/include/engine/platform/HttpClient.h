@@ -56,6 +56,9 @@ public:
     // Switching back-ends cancels every pending request, stops the old
     // back-end's workers and restores the default settings.
     void useCurl();
+    // libcurl for this machine only (127.0.0.0/8, localhost, [::1]), no
+    // redirects: headless runs never reach the network.
+    void useCurlLoopbackOnly();
     CannedHttp& useCanned();
     void useBackend(std::shared_ptr<HttpBackend> backend);
     // Also carries the downloader's transfers.
