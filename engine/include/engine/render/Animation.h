@@ -8,11 +8,11 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
 class Sprite;
-class Texture2D;
 
 struct AnimationFrame {
     RefPtr<Texture2D> texture;
