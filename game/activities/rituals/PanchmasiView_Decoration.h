@@ -1,14 +1,32 @@
 #pragma once
-// Rakhi decoration by free choice, level 1: the frame with an empty stage so far.
+// Rakhi decoration by free choice, level 1's last scene: three categories
+// (design, kodi, background) on the left, nine choices of the selected one
+// on the right; a tap applies a choice. Once every category was used, Done
+// pulses and Save comes up; Save keeps a picture of the decorated hand.
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "activities/ThumbnailPanel.h"
 #include "services/ActivityScene.h"
 #include "services/DecorationPanels.h"
+#include "services/PhotoSave.h"
 #include "services/SceneFactory.h"
+
+namespace engine {
+class Sprite;
+}
 
 class PanchmasiView_Decoration : public ActivityScene, public PhotoCaptureScene {
 public:
+    static constexpr int kCategories = 3;
+    static constexpr int kItems = 9;
+
     static ActivityOptions frameOptions() {
         ActivityOptions o;
+        o.screenName = "PanchmasiView_Decoration";
+        o.backgroundPicture = "PV_DecorBg1.png";
         o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
         o.particleZ = 100;
         o.hasHintLayer = false;
@@ -19,8 +37,42 @@ public:
     PanchmasiView_Decoration() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<PanchmasiView_Decoration>(); }
 
-    // The picture capture comes with the stage.
-    void capturePhotoToSave() override {}
+    // The settings panel's Save: the picture of the decorated hand.
+    void capturePhotoToSave() override;
+    void isPermissionAccepted() { photoSave.isPermissionAccepted(); }
+    const std::string& savedImagePath() const { return photoSave.savedImagePath(); }
+    // The nodes the picture is made of, in drawing order.
+    std::vector<engine::Node*> pictureNodes() const;
 
+    void hideAllThumb() { thumbnails.hideAll(); }
+    void showDesignThumb() { showThumbsOf(1); }
+    void showKodiThumb() { showThumbsOf(2); }
+    void showBGThumb() { showThumbsOf(3); }
+    // The random praise: a draw of 1..3, praised on a 2.
+    void apprSnd();
+
+    engine::Sprite* decorHand = nullptr;
+    engine::Sprite* decorRakhi = nullptr;
+    engine::Sprite* kodiRing = nullptr;
+    engine::Sprite* kodiSprite = nullptr;
+    engine::Sprite* designSprite = nullptr;
+    engine::Sprite* designCenter = nullptr;
+    std::array<engine::Sprite*, kCategories> categoryFrames{};
+    std::array<engine::Sprite*, kCategories> categoryIcons{};
+    std::array<engine::Sprite*, kItems> thumbFrames{};
+    // Category 1 design, 2 kodi, 3 background.
+    ThumbnailPanel thumbnails;
+    // Selected category, categories used, completion done.
     DecorationPanels decoration;
+    PhotoSave photoSave;
+
+protected:
+    void buildStage() override;
+    void startFirstStep() override;
+    bool onStepTouchBegan(const engine::Vec2& point) override;
+
+private:
+    void showThumbsOf(int category);
+    bool tapCategory(const engine::Vec2& point);
+    void apply(int category, int index);
 };

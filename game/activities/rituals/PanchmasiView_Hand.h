@@ -1,13 +1,26 @@
 #pragma once
-// Tying the rakhi on the hand, level 1: the frame with an empty stage so far.
+// Tying the rakhi on the mother's hand, level 1's second scene: the hand
+// and the rakhi slide up, a tap lays the rakhi on the wrist, a tap on the
+// turn-over icon shows the other side, five taps tie it, and the decoration
+// scene follows.
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
+
+namespace engine {
+class Sprite;
+}
 
 class PanchmasiView_Hand : public ActivityScene {
 public:
     static ActivityOptions frameOptions() {
         ActivityOptions o;
+        o.screenName = "PanchmasiView_Hand";
+        o.backgroundPicture = "PV_DecorBg1.png";
         o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
         o.particleZ = 100;
         o.hintZ = 99;
@@ -20,4 +33,28 @@ public:
 
     PanchmasiView_Hand() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<PanchmasiView_Hand>(); }
+
+    // The hand and the rakhi slide up into view.
+    void handEntryEffect();
+
+    engine::Sprite* motherHand = nullptr;
+    engine::Sprite* rakhi = nullptr;
+    engine::Sprite* flippedHand = nullptr;
+    engine::Sprite* tiedRakhi = nullptr;
+    engine::Layer* flipLayer = nullptr;
+    engine::Sprite* flipShade = nullptr;
+    engine::Sprite* rotationIcon = nullptr;
+    // Taps that tied the rakhi, 0 to 5.
+    int tapCount = 0;
+
+protected:
+    void fillInstructionTexts() override;
+    void buildStage() override;
+    void startFirstStep() override;
+    bool onStepTouchBegan(const engine::Vec2& point) override;
+
+private:
+    bool tapTurnOver(const engine::Vec2& point);
+    void tapRakhi(const engine::Vec2& point);
+    void tapTie(const engine::Vec2& point);
 };

@@ -1,0 +1,152 @@
+#include "activities/rituals/PanchmasiView_Hand.h"
+
+#include <cstdio>
+
+#include "activities/rituals/PanchmasiView_Decoration.h"
+#include "app/Globals.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "services/Hint.h"
+#include "services/TextToSpeechController.h"
+
+using namespace engine;
+
+namespace {
+
+// Window units below the screen where the hand and the rakhi wait.
+constexpr float kBelow = 1000.0f;
+constexpr int kTieTaps = 5;
+
+bool hit(const Node* node, const Vec2& point) {
+    const Rect box = node->getBoundingBox();
+    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
+}
+
+}  // namespace
+
+void PanchmasiView_Hand::fillInstructionTexts() {
+    instructionTexts[1] = "tap to tie rakhi";
+    instructionTexts[2] = "flip the hand";
+    instructionTexts[3] = "tap to tie rakhi";
+}
+
+void PanchmasiView_Hand::buildStage() {
+    motherHand = addSprite("PV_Hand.png", 618, 465);
+    motherHand->setFlippedX(true);
+    motherHand->setPositionY(motherHand->getPositionY() - kBelow);
+    rakhi = addSprite("PV_Rakhi1.png", 667, 343);
+    rakhi->setPositionY(rakhi->getPositionY() - kBelow);
+    flippedHand = addSprite("PV_Hand2.png", 724, 1);
+    flippedHand->setVisible(false);
+    tiedRakhi = addSprite("PV_TieRakhi1.png", 690, 273);
+    tiedRakhi->setVisible(false);
+
+    flipLayer = Layer::create();
+    flipLayer->setScale(0.0f);
+    addChild(flipLayer, 5);
+    flipShade = addSprite("PanchmasiView_Bg.png", 683, 384, 0, flipLayer);
+    flipShade->setColor(Color3B{0, 0, 0});
+    flipShade->setOpacity(180);
+    rotationIcon = addSprite("PV_Rotation.png", 675, 418, 0, flipLayer);
+}
+
+void PanchmasiView_Hand::startFirstStep() {
+    scheduleOnce([this](float) { handEntryEffect(); }, 1.0f, "handEntryEffect");
+    if (hintLayer != nullptr) {
+        hintLayer->pressHint(3.0f, design(691, 306));
+    }
+    Director::getInstance().getEventDispatcher().setEnabled(true);
+}
+
+void PanchmasiView_Hand::handEntryEffect() {
+    const Vec2 rise{0.0f, kBelow * designScaleY};
+    motherHand->runAction(MoveBy::create(2.0f, rise));
+    const std::string text = instructionTexts[1];
+    rakhi->runAction(Sequence::create(MoveBy::create(2.0f, rise), CallFunc::create([text] {
+                                          TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                      })));
+}
+
+bool PanchmasiView_Hand::onStepTouchBegan(const Vec2& point) {
+    if (tapTurnOver(point)) {
+        return true;
+    }
+    tapRakhi(point);
+    tapTie(point);
+    return true;
+}
+
+bool PanchmasiView_Hand::tapTurnOver(const Vec2& point) {
+    if (flipLayer->getScaleX() != 1.0f || !hit(rotationIcon, point) || rotationIcon->getOpacity() != 255) {
+        return false;
+    }
+    TapSound();
+    rotationIcon->setOpacity(250);
+    if (hintLayer != nullptr) {
+        hintLayer->HideHandHint();
+    }
+    const std::string text = instructionTexts[3];
+    flipLayer->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
+                                              motherHand->setVisible(false);
+                                              rakhi->setVisible(false);
+                                              tiedRakhi->setVisible(true);
+                                              flippedHand->setVisible(true);
+                                          }),
+                                          CallFunc::create([text] {
+                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                          })));
+    if (hintLayer != nullptr) {
+        hintLayer->pressHint(0.5f, design(721, 257));
+    }
+    return true;
+}
+
+void PanchmasiView_Hand::tapRakhi(const Vec2& point) {
+    // The rakhi answers only once its slide is over.
+    if (rakhi->getNumberOfRunningActions() != 0 || !rakhi->isVisible() || !hit(rakhi, point) ||
+        rakhi->getOpacity() != 255) {
+        return;
+    }
+    if (hintLayer != nullptr) {
+        hintLayer->HideHandHint();
+    }
+    TapSound();
+    rakhi->setOpacity(250);
+    rakhi->setTexture("PV_Rakhi1_2.png");
+    rakhi->setPosition(design(641, 294));
+    if (hintLayer != nullptr) {
+        hintLayer->OneWayHint(2.5f, design(520, 385), design(851, 389));
+    }
+    const std::string text = instructionTexts[2];
+    flipLayer->runAction(Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                          CallFunc::create([text] {
+                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                          })));
+}
+
+void PanchmasiView_Hand::tapTie(const Vec2& point) {
+    if (!tiedRakhi->isVisible() || tapCount >= kTieTaps || !hit(tiedRakhi, point)) {
+        return;
+    }
+    if (hintLayer != nullptr) {
+        hintLayer->HideHandHint();
+    }
+    TapSound();
+    ++tapCount;
+    char file[32];
+    std::snprintf(file, sizeof file, "PV_TieRakhi%d.png", tapCount + 1);
+    tiedRakhi->setTexture(file);
+    if (tapCount < kTieTaps) {
+        if (hintLayer != nullptr) {
+            hintLayer->pressHint(0.5f, design(731, 213));
+        }
+        return;
+    }
+    backgroundSprite->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
+                                                     Director::getInstance().replaceScene(TransitionFade::create(
+                                                         0.5f, PanchmasiView_Decoration::createScene()));
+                                                 })));
+}
