@@ -1,13 +1,35 @@
 #pragma once
-// Panchmasi rakhi making, level 1: the frame with an empty stage so far.
+// Panchmasi rakhi making, level 1's first scene: after an intro popup, 13
+// steps fill a cloth with five things, fold it into a potli, stitch, glue and
+// bind it, turn it over and decorate it. Each step is spoken once, named on
+// the title board and hinted; tools are dropped on release. The tying scene
+// follows.
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
 class PanchmasiView : public ActivityScene {
 public:
+    static constexpr int kTools = 13;
+    static constexpr int kLastStep = 13;
+    // `pickedTool` values of the two loose diamond pieces of step 11 while
+    // the frame holds them; the scene reports them as tool 11.
+    static constexpr int kPieceTool1 = 111;
+    static constexpr int kPieceTool2 = 112;
+
     static ActivityOptions frameOptions() {
         ActivityOptions o;
+        o.screenName = "PanchmasiView";
+        o.backgroundPicture = "PanchmasiView_Bg.png";
         o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
         o.particleZ = 100;
         o.hintZ = 99;
@@ -18,10 +40,82 @@ public:
         o.busyGate = ActivityOptions::BusyGate::PerPick;
         o.dropTest = ActivityOptions::DropTest::TouchEnded;
         o.missReturnTime = 0.2f;
-        o.missHintDelay = 0.2f;
+        // The scene's own hint follows a miss (its voice holds the gate).
+        o.missHint = ActivityOptions::MissHint::Never;
         return o;
     }
 
     PanchmasiView() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<PanchmasiView>(); }
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // Speaks the step's text once, names it on the board, shows the hand.
+    void showHint();
+    void putSnd();
+
+    engine::Sprite* dish = nullptr;
+    engine::Sprite* titleBoard = nullptr;
+    engine::Label* itemNameLabel = nullptr;
+    std::array<engine::Sprite*, 4> bowls{};
+    std::array<engine::Sprite*, 5> dishItems{};
+    engine::Sprite* rakhiBack = nullptr;
+    std::array<engine::Sprite*, 4> potliFrames{};
+    engine::Sprite* stitchMark = nullptr;
+    engine::Sprite* potliGlue = nullptr;
+    engine::Sprite* rakhiFront = nullptr;
+    engine::Layer* flipLayer = nullptr;
+    engine::Sprite* flipShade = nullptr;
+    engine::Sprite* rotationIcon = nullptr;
+    engine::Sprite* seaShell = nullptr;
+    engine::Sprite* decorGlue = nullptr;
+    std::array<engine::Sprite*, 3> placedDiamonds{};
+    std::array<engine::Sprite*, 2> redStones{};
+    std::array<engine::Sprite*, 4> whiteStones{};
+    // Index = tool number; 0 unused.
+    std::array<engine::Sprite*, kTools + 1> tools{};
+    std::array<engine::Sprite*, 2> diamondPieces{};
+    engine::Layer* introLayer = nullptr;
+    engine::Sprite* introBackdrop = nullptr;
+    engine::Sprite* introCard = nullptr;
+    engine::Label* titleLabel = nullptr;
+    engine::Label* introTextLabel = nullptr;
+    engine::Sprite* closeButton = nullptr;
+
+    int tapCount = 0;
+    int diamondsPlaced = 0;
+    // 1, 2: `diamondPieces` 1, 2; 3: tool 11.
+    int selectedPiece = 0;
+    std::array<std::string, kTextCount> itemNames;
+    std::string introText;
+
+protected:
+    void fillInstructionTexts() override;
+    void buildStage() override;
+    void startFirstStep() override;
+    bool onStepTouchBegan(const engine::Vec2& point) override;
+    std::vector<StepTool> toolsOfStep(int step) override;
+    DropTarget targetOfStep(int step, int toolId) override;
+    bool onDropSucceeded(int step, int toolId) override;
+    void onMiss(int step, int toolId) override;
+
+private:
+    void buildIntro();
+    bool tapIntroClose(const engine::Vec2& point);
+    void tapTurnOver(const engine::Vec2& point);
+    void tapPotli(const engine::Vec2& point);
+    void speak(const std::string& text);
+    void scheduleHint(float delay);
+    void showTools(int from, int to);
+    std::string bowlPicture(int tool) const;
+    // The common drop: onto the target, vanish, burst, the placed item
+    // appears; the step moves on unless told otherwise.
+    // `scaleIn`: the placed nodes scale to the design scale, else become visible.
+    void place(engine::Node* dragged, engine::Node* target, const std::vector<engine::Node*>& placed, bool scaleIn,
+               bool putSound, engine::Node* burstAt);
+    void advanceStep();
+    void runStitch();
+    void runGlue(float seconds, engine::Sprite* glue, const std::vector<engine::Vec2>& path, float stepTime,
+                 float offX);
+    void finishMaking();
 };
