@@ -135,7 +135,7 @@ TEST(ScriptParser, MissingFileIsAnError) {
 TEST(CommandLine, HeadlessOptions) {
     const auto r = host::parseCommandLine({"--headless", "--script", "a.tour", "--out", "o", "--seed", "7",
                                            "--assets", "as", "--host-prefs", "p.json", "--reward-delay", "never",
-                                           "--refuse-permission"},
+                                           "--refuse-permission", "--probe-url", "http://127.0.0.1:8000/"},
                                           "/default/assets");
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_TRUE(r.options.headless);
@@ -146,6 +146,7 @@ TEST(CommandLine, HeadlessOptions) {
     EXPECT_EQ(r.options.hostPrefs, "p.json");
     EXPECT_FALSE(r.options.rewardDelay);
     EXPECT_FALSE(r.options.permissionGiven);
+    EXPECT_EQ(r.options.probeUrl, "http://127.0.0.1:8000/");
 
     const auto d = host::parseCommandLine({"--reward-delay", "2.5"}, "/default/assets");
     ASSERT_FALSE(d.error) << *d.error;
@@ -160,6 +161,7 @@ TEST(CommandLine, BadOptions) {
     };
     const Case cases[] = {
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--probe-url"}, "--probe-url needs a value"},
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--headless", "--script", "a", "--seed", "-3"}, "--seed: '-3' is not a whole number from 0 to 4294967295"},

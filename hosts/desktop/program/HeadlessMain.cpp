@@ -55,6 +55,7 @@ int runHeadless(const ProgramOptions& o) {
     plan.assets = o.assets;
     plan.writable = (out / "writable").string() + "/";
     plan.hostPrefs = o.hostPrefs;
+    plan.probeUrl = o.probeUrl;
     plan.host.rewardDelay = o.rewardDelay;
     plan.host.permissionGiven = o.permissionGiven;
     plan.host.galleryDir = o.galleryDir.empty() ? (out / "gallery").string() : o.galleryDir;

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
+#include "services/MoreAppsConfig.h"
 
 namespace host {
 
@@ -30,6 +31,9 @@ bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* err
     engine::AudioEngine::instance().setPathResolver(
         [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); });
     activity.install(plan.host);
+    if (!plan.probeUrl.empty()) {
+        MoreAppsConfig::current().probeUrl = plan.probeUrl;
+    }
 
     applicationStartHook();
     engine::Application* app = engine::Application::getInstance();

@@ -19,6 +19,7 @@ struct StartupPlan {
     std::string assets;
     std::string writable;   // the writable folder
     std::string hostPrefs;  // optional JSON file, written before the game starts
+    std::string probeUrl;   // optional: the cross-promotion probe's address
     HostSettings host;
     // Makes the view the game draws into; may return nullptr.
     std::function<engine::RenderView*(const std::string& title)> makeView;

@@ -22,6 +22,7 @@ std::string usageText() {
            "  --refuse-permission     the host refuses the picture permission\n"
            "  --gallery DIR           where saved pictures are copied\n"
            "  --quiet-speech          do not print spoken texts\n"
+           "  --probe-url URL         where the cross-promotion connectivity probe goes\n"
            "  --headless              run a script without a window:\n"
            "      --script FILE       the script to run (required)\n"
            "      --out DIR           output folder: shots, dumps, events.jsonl\n"
@@ -56,7 +57,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const s
         } else if (arg == "--quiet-speech") {
             o.printSpeech = false;
         } else if (arg == "--script" || arg == "--out" || arg == "--assets" || arg == "--host-prefs" ||
-                   arg == "--gallery" || arg == "--seed" || arg == "--reward-delay") {
+                   arg == "--gallery" || arg == "--seed" || arg == "--reward-delay" || arg == "--probe-url") {
             if (!value(v)) {
                 return fail(arg + " needs a value");
             }
@@ -70,6 +71,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const s
                 o.hostPrefs = v;
             } else if (arg == "--gallery") {
                 o.galleryDir = v;
+            } else if (arg == "--probe-url") {
+                o.probeUrl = v;
             } else if (arg == "--seed") {
                 std::uint32_t seed = 0;
                 if (!parseNumber(v, seed)) {

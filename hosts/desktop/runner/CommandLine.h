@@ -20,6 +20,7 @@ struct ProgramOptions {
     bool permissionGiven = true;
     std::string galleryDir;  // empty: the default for the mode
     bool printSpeech = true;
+    std::string probeUrl;  // empty: the game's default connectivity probe
 };
 
 struct CommandLineResult {

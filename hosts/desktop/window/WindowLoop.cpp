@@ -73,6 +73,7 @@ int runWindow(const ProgramOptions& o) {
     plan.assets = o.assets;
     plan.writable = engine::FileUtils::instance().getWritablePath();
     plan.hostPrefs = o.hostPrefs;
+    plan.probeUrl = o.probeUrl;
     plan.host.rewardDelay = o.rewardDelay;
     plan.host.permissionGiven = o.permissionGiven;
     plan.host.galleryDir = o.galleryDir.empty() ? defaultGallery() : o.galleryDir;
