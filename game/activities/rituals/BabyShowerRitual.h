@@ -1,23 +1,125 @@
 #pragma once
-// The baby-shower ceremony, level 13: the frame with an empty stage so far.
+// The baby-shower ceremony, level 13: outside the house (kumkum, water, the
+// door, the mother's feet), the walk, the garland room, the temple with its
+// offerings and the aarti, and the supda room with its five transfers.
 
+#include <array>
+
+#include "activities/DragFinger.h"
 #include "services/ActivityScene.h"
-#include "services/SceneFactory.h"
+
+namespace engine {
+class Label;
+class Layer;
+class Sprite;
+}  // namespace engine
 
 class BabyShowerRitual : public ActivityScene {
 public:
-    static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.particleZ = 100;
-        o.hintZ = 99;
-        o.firstStep = ActivityOptions::FirstStep::None;
-        o.driver = ActivityOptions::Driver::ToolEntry;
-        o.busyGate = ActivityOptions::BusyGate::ExactlyOne;
-        o.dropTest = ActivityOptions::DropTest::PerStep;
-        o.backKey = ActivityOptions::BackKey::Empty;
-        return o;
-    }
+    static constexpr int kGarlands = 3;
+    static constexpr int kTempleObjects = 7;
+    static constexpr int kSupdaObjects = 4;
+    static constexpr int kTransfers = 5;
+    static constexpr int kAartiMoves = 150;
+    static constexpr int kLastStep = 22;
+
+    static ActivityOptions frameOptions();
 
     BabyShowerRitual() : ActivityScene(frameOptions()) {}
-    static engine::Scene* createScene() { return createSceneWith<BabyShowerRitual>(); }
+    static engine::Scene* createScene();
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // Shows the temple thumbnails of `thumbPage`.
+    void showMainThumb();
+    void hideHint();
+
+    // Outside the house.
+    engine::Sprite* outsideBackground = nullptr;
+    engine::Sprite* character = nullptr;
+    engine::Sprite* characterLeg = nullptr;
+    engine::Sprite* door = nullptr;
+    engine::Sprite* kumkumPlate = nullptr;
+    engine::Sprite* kumkumMark = nullptr;
+    engine::Sprite* wetKumkum = nullptr;
+    engine::Sprite* plateWater = nullptr;
+    engine::Sprite* kumkumBag = nullptr;
+    engine::Sprite* kalash = nullptr;
+    engine::Sprite* cloth = nullptr;
+    engine::Sprite* footPrint = nullptr;
+    // The walk.
+    engine::Layer* walkLayer = nullptr;
+    engine::Sprite* walkBackground = nullptr;
+    engine::Sprite* walkLegs = nullptr;
+    // The garland room; index 0 of the numbered members is not used.
+    engine::Layer* garlandLayer = nullptr;
+    engine::Sprite* garlandCharacter = nullptr;
+    engine::Layer* garlandPanel = nullptr;
+    std::array<engine::Sprite*, kGarlands + 1> garlandSpots{};
+    std::array<engine::Sprite*, kGarlands + 1> garlandFrames{};
+    std::array<engine::Sprite*, kGarlands + 1> garlandThumbs{};
+    // The temple.
+    engine::Layer* templeLayer = nullptr;
+    engine::Sprite* photo = nullptr;
+    engine::Sprite* templeCharacter = nullptr;
+    std::array<engine::Sprite*, kTempleObjects + 1> templeObjects{};
+    engine::Layer* templePanel = nullptr;
+    std::array<engine::Sprite*, kTempleObjects + 1> templeThumbs{};
+    engine::Sprite* dragProxy = nullptr;
+    // The supda room.
+    engine::Layer* supdaLayer = nullptr;
+    engine::Sprite* paalav = nullptr;
+    engine::Sprite* supda = nullptr;
+    std::array<engine::Sprite*, kSupdaObjects + 1> supdaPlaced{};
+    engine::Layer* supdaPanel = nullptr;
+    std::array<engine::Sprite*, kSupdaObjects + 1> supdaTools{};
+    engine::Sprite* counterButton = nullptr;
+    engine::Label* counterLabel = nullptr;
+    engine::Sprite* supdaBundle = nullptr;
+
+    int garlandCount = 0;
+    int thumbPage = 0;
+    int rubCount = 0;
+    int pickedSupdaObject = 0;
+    int supdaCount = 0;
+    int transferCount = 0;
+
+protected:
+    void fillInstructionTexts() override;
+    void buildStage() override;
+    void bringToolsIn(int step) override;
+    void showStepHint(int step) override;
+
+private:
+    void buildOutside();
+    void buildWalk();
+    void buildGarlandRoom();
+    void buildTemple();
+    void buildSupdaRoom();
+    void startWalk();
+
+    void hideAllHints();
+    bool pick(const engine::Vec2& point);
+    void pickTool(engine::Node* tool);
+    void openDoor();
+    // The node the current step's drag moves, or nullptr.
+    engine::Node* draggedNode() const;
+    void dragTo(const engine::Vec2& point);
+
+    void pourKumkum();
+    void pourWater();
+    void dropGarland();
+    void countAarti();
+
+    bool dropOnRelease(const engine::Vec2& point);
+    bool dropCharacter();
+    bool dropTempleObject(const engine::Vec2& point);
+    bool dropSupdaObject();
+    bool dropBundle();
+    void miss();
+    void showCounter();
+
+    DragFinger finger_;
 };

@@ -1,23 +1,106 @@
 #pragma once
-// The Randal Mata na Lota pooja, level 9: the frame with an empty stage so far.
+// The Randal Mata na Lota pooja, level 9: fourteen things set out from a
+// paged panel, then the match, the diyas, the flowers, the aarti, the water
+// around the thali and the coconut.
 
+#include <array>
+
+#include "activities/DragFinger.h"
 #include "services/ActivityScene.h"
-#include "services/SceneFactory.h"
+
+namespace engine {
+class Layer;
+class ProgressTimer;
+class Sprite;
+}  // namespace engine
 
 class RandalMatanaLotaView : public ActivityScene {
 public:
-    static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
-        o.particleZ = 99;
-        o.hintZ = 99;
-        o.firstStep = ActivityOptions::FirstStep::None;
-        o.driver = ActivityOptions::Driver::HintOnly;
-        o.dropTest = ActivityOptions::DropTest::PerStep;
-        o.missHint = ActivityOptions::MissHint::OnArrival;
-        return o;
-    }
+    static constexpr int kThumbs = 14;
+    static constexpr int kFlames = 10;
+    static constexpr int kFlowers = 4;
+    static constexpr int kAartiMoves = 150;
+
+    static ActivityOptions frameOptions();
 
     RandalMatanaLotaView() : ActivityScene(frameOptions()) {}
-    static engine::Scene* createScene() { return createSceneWith<RandalMatanaLotaView>(); }
+    static RandalMatanaLotaView* create();
+    static engine::Scene* createScene();
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // Lays out the page `thumbPage` of the thumbnail panel.
+    void showMainThumb();
+    // The end of the aarti.
+    void artiCmp();
+    void hideHint();
+
+    // Index 0 of the numbered members is not used.
+    engine::Layer* itemPanel = nullptr;
+    engine::Sprite* panel = nullptr;
+    std::array<engine::Sprite*, kThumbs + 1> thumbFrames{};
+    std::array<engine::Sprite*, kThumbs + 1> thumbPictures{};
+    engine::Sprite* nextArrow = nullptr;
+    engine::Sprite* prevArrow = nullptr;
+    engine::Sprite* chairExtra = nullptr;
+    std::array<engine::Sprite*, kThumbs + 1> placedItems{};
+    engine::ProgressTimer* waterRing = nullptr;
+    engine::Sprite* coconut = nullptr;
+    engine::Sprite* dragProxy = nullptr;
+    std::array<engine::Sprite*, kFlowers + 1> plateFlowers{};
+    std::array<engine::Sprite*, kFlowers + 1> flowerSpots{};
+    std::array<engine::Sprite*, 4> coconutPieces{};
+    std::array<engine::Sprite*, kFlames + 1> diyaFlames{};
+    engine::Sprite* thaliIncense = nullptr;
+    engine::Sprite* thaliDiya = nullptr;
+    engine::Sprite* kalash = nullptr;
+    engine::Sprite* waterStream = nullptr;
+    engine::Layer* matchLayer = nullptr;
+    engine::Sprite* dimmer = nullptr;
+    engine::Sprite* matchBox = nullptr;
+    engine::Sprite* matchStick = nullptr;
+    engine::Sprite* smallMatch = nullptr;
+
+    int thumbPage = 0;
+    int litCount = 0;
+    int pickedFlower = 0;
+    int flowerCount = 0;
+    int rubCount = 0;
+
+protected:
+    void fillInstructionTexts() override;
+    void buildStage() override;
+    void showStepHint(int step) override;
+
+private:
+    void buildPanel();
+    void buildAltar();
+    void buildMatch();
+
+    bool matchOpen() const;
+    bool matchClosed() const;
+    bool tapArrow(const engine::Vec2& point);
+    bool pick(const engine::Vec2& point);
+    void pickThumb(int n);
+    void pickTool(engine::Node* tool);
+
+    void strikeMatch();
+    void lightFlames();
+    void dropFlower();
+    void countAarti();
+    void pourWater();
+    void breakCoconut();
+
+    bool dropThumb(const engine::Vec2& point);
+    void miss();
+    void openMatch();
+    // The ghost of item n (and its extras) at `opacity`.
+    void setItemOpacity(int n, int opacity);
+    // The node a drag of the current step moves, or nullptr.
+    engine::Node* draggedTool() const;
+    engine::Vec2 hintPoint(const engine::Node* node) const;
+
+    DragFinger finger_;
 };
