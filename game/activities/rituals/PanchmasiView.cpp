@@ -249,15 +249,16 @@ void PanchmasiView::showHint() {
             }
             break;
         case 10: oneWay(tools[10], decorGlue); break;
-        case 11:
-            if (!placedDiamonds[0]->isVisible()) {
-                oneWay(tools[11], placedDiamonds[0]);
-            } else if (!placedDiamonds[1]->isVisible()) {
-                oneWay(diamondPieces[0], placedDiamonds[1]);
-            } else if (!placedDiamonds[2]->isVisible()) {
-                oneWay(diamondPieces[1], placedDiamonds[2]);
+        case 11: {
+            Node* const from[3] = {tools[11], diamondPieces[0], diamondPieces[1]};
+            for (int k = 0; k < 3; ++k) {
+                if (!placedDiamonds[k]->isVisible() && !diamondSpotTaken_[k]) {
+                    oneWay(from[k], placedDiamonds[k]);
+                    break;
+                }
             }
             break;
+        }
         case 12:
         case 13: oneWay(tools[step], placedDiamonds[0]); break;
         default: break;
@@ -477,6 +478,7 @@ bool PanchmasiView::onDropSucceeded(int step, int toolId) {
             ++diamondsPlaced;
             const int spot = toolId == 11 ? 0 : toolId == kPieceTool1 ? 1 : 2;
             Node* dragged = toolId == 11 ? tools[11] : diamondPieces[spot - 1];
+            diamondSpotTaken_[spot] = true;
             // Every piece counts as tool 11, which places without the put sound.
             place(dragged, placedDiamonds[spot], {placedDiamonds[spot]}, false, false, placedDiamonds[spot]);
             const bool done = diamondsPlaced >= 3;

@@ -118,4 +118,8 @@ private:
     void runGlue(float seconds, engine::Sprite* glue, const std::vector<engine::Vec2>& path, float stepTime,
                  float offX);
     void finishMaking();
+
+    // A step-11 spot that took its piece, from the drop on (the diamond
+    // itself shows 0.2 s later).
+    std::array<bool, 3> diamondSpotTaken_{};
 };
