@@ -213,6 +213,9 @@ void RandalMatanaLotaView::buildMatch() {
 
 void RandalMatanaLotaView::showMainThumb() {
     for (int n = 1; n <= kThumbs; ++n) {
+        // A pick's pulse still running would bring a thumbnail of another
+        // page back.
+        thumbFrames[n]->stopAllActions();
         thumbFrames[n]->setScale(0.0f);
     }
     nextArrow->setOpacity(255);
