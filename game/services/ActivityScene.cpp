@@ -13,6 +13,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "services/Hint.h"
 #include "services/Particle.h"
+#include "services/ScreenSetup.h"
 #include "services/TextToSpeechController.h"
 #include "services/setting_penal.h"
 #include "shell/CompletePopupClass.h"
@@ -40,17 +41,11 @@ bool ActivityScene::init() {
         return false;
     }
     if (options_.writeRectAds) {
-        Preferences::instance().setBool("rectads", false);
-        Preferences::instance().flush();
+        clearRectAds();
     }
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys(this);
 
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    takeDesignScaleOfWindow(*this);
     touchEndCount = 1;
     currentStep = 1;
 
@@ -118,12 +113,7 @@ void ActivityScene::sendScreenAndBanner() {
 }
 
 void ActivityScene::registerListeners() {
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
 }
 
 void ActivityScene::startFirstStep() {

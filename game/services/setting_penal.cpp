@@ -11,16 +11,17 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
 #include "services/SceneHooks.h"
+#include "services/ScreenSetup.h"
 #include "shell/CompletePopupClass.h"
 #include "shell/ExitPopoupView.h"
 
@@ -32,35 +33,12 @@ namespace {
 constexpr float kPark = 12345678848.0f;
 constexpr const char* kCycleKey = "levelCycle";
 
-// A button at scale 0 has a box of no size and is never hit, even on its
-// own position.
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
 Sprite* addSprite(Node* parent, const std::string& file, Vec2 position, float sx, float sy, int z = 0) {
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(position);
     sprite->setScale(sx, sy);
     parent->addChild(sprite, z);
     return sprite;
-}
-
-// One fade at a time: a second request while a scene change is on its way
-// is dropped.
-template <class SceneClass>
-void replaceWithFade(float duration) {
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
-        return;
-    }
-    if (Scene* scene = SceneClass::createScene()) {
-        director.replaceScene(TransitionFade::create(duration, scene));
-    }
 }
 
 bool hasPhotoCapture(int level) {
@@ -80,23 +58,17 @@ bool setting_penal::init() {
     isCommonPop = false;
 
     winSize = Director::getInstance().getWinSize();
-    designScaleX = winSize.width / 1366.0f;
-    designScaleY = winSize.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    takeDesignScaleOfWindow(*this);
 
     buildButtons();
     buildWatchVideoPopup();
 
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys(this, [this](KeyCode key, Event* event) { onKeyReleased(key, event); });
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [](const std::vector<Touch*>&, Event*) {};
-    touches->onTouchesEnded = [](const std::vector<Touch*>&, Event*) {};
-    touches->onTouchesCancelled = [](const std::vector<Touch*>&, Event*) {};
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    // Only a touch's start is used here.
+    auto ignore = [](const std::vector<Touch*>&, Event*) {};
+    listenForTouches(
+        this, [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); }, ignore, ignore);
     return true;
 }
 
@@ -183,7 +155,7 @@ void setting_penal::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
         return;
     }
 
-    if (hits(moreAppsButton, point)) {
+    if (isHit(moreAppsButton, point)) {
         PlaySound("buttons.mp3");
         pulse(moreAppsButton);
         scheduleOnce(
@@ -192,7 +164,7 @@ void setting_penal::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
                 KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
             },
             0.4f, "openMoreApps");
-    } else if (hits(backButton, point)) {
+    } else if (isHit(backButton, point)) {
         GameApplication::sendLevelCompleteStatus("BackBtn");
         PlaySound("buttons.mp3");
         pulse(backButton);
@@ -208,7 +180,7 @@ bool setting_penal::onWatchVideoPopupTouch(const Vec2& point) {
     auto press = [](Sprite* button) {
         button->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.3f, 1.0f)));
     };
-    if (hits(videoYesButton, point)) {
+    if (isHit(videoYesButton, point)) {
         PlaySound("tap.mp3");
         press(videoYesButton);
         GameApplication::ShowRewardVideo();
@@ -216,7 +188,7 @@ bool setting_penal::onWatchVideoPopupTouch(const Vec2& point) {
         closeWatchVideoPopup();
         return true;
     }
-    if (hits(videoNoButton, point)) {
+    if (isHit(videoNoButton, point)) {
         PlaySound("tap.mp3");
         press(videoNoButton);
         closeWatchVideoPopup();
@@ -226,31 +198,27 @@ bool setting_penal::onWatchVideoPopupTouch(const Vec2& point) {
 }
 
 void setting_penal::onUnlockedTouch(const Vec2& point) {
-    if (hits(skipButton, point) && skipButton->getOpacity() == 255) {
+    if (isHit(skipButton, point) && skipButton->getOpacity() == 255) {
         // One video per wait: a second Skip while the reward is awaited is dropped.
         if (isRewardPollRunning()) {
             return;
         }
         PlaySound("buttons.mp3");
-        skipButton->runAction(Sequence::create(ScaleTo::create(0.3f, 0.95f * designScaleX, 0.95f * designScaleY),
-                                               ScaleTo::create(0.3f, designScaleX, designScaleY),
-                                               CallFunc::create([] {
-                                                   isSkipLvl = true;
-                                                   GameApplication::ShowRewardVideo();
-                                               })));
+        skipButton->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY, [] {
+            isSkipLvl = true;
+            GameApplication::ShowRewardVideo();
+        }));
         startRewardPoll();
-    } else if (hits(doneButton, point) && doneButton->getOpacity() == 255) {
+    } else if (isHit(doneButton, point) && doneButton->getOpacity() == 255) {
         doneButton->setOpacity(250);
         doneButton->stopAllActions();
         PlaySound("buttons.mp3");
-        doneButton->runAction(Sequence::create(ScaleTo::create(0.3f, 0.95f * designScaleX, 0.95f * designScaleY),
-                                               ScaleTo::create(0.3f, designScaleX, designScaleY),
-                                               CallFunc::create([this] {
-                                                   if (CompletePopupClass* popup = CompletePopupClass::create()) {
-                                                       addChild(popup);
-                                                   }
-                                               })));
-    } else if (hits(saveButton, point)) {
+        doneButton->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY, [this] {
+            if (CompletePopupClass* popup = CompletePopupClass::create()) {
+                addChild(popup);
+            }
+        }));
+    } else if (isHit(saveButton, point)) {
         PlaySound("tap.mp3");
         saveButton->setScale(designScale);
         HostBridge::instance().callStaticVoid(AndroidJniPackage, "RequestPermission", "()V");
@@ -273,8 +241,7 @@ void setting_penal::dispatchSave() {
 }
 
 void setting_penal::pulse(Sprite* button) {
-    button->runAction(Sequence::create(ScaleTo::create(0.3f, 0.95f * designScaleX, 0.95f * designScaleY),
-                                       ScaleTo::create(0.3f, designScaleX, designScaleY)));
+    button->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY));
 }
 
 // --- Popups -----------------------------------------------------------------
@@ -341,12 +308,12 @@ void setting_penal::update(float dt) {
         }
     } else if (whichLevel == 7) {
         if (whichCakePart == 1) {
-            replaceWithFade<PinataCakeMaking>(0.5f);
+            replaceWithFade(0.5f, &PinataCakeMaking::createScene);
         } else if (whichCakePart == 2) {
-            replaceWithFade<CakeDecoration>(0.5f);
+            replaceWithFade(0.5f, &CakeDecoration::createScene);
         }
     } else if (whichLevel == 1) {
-        replaceWithFade<PanchmasiView_Decoration>(0.5f);
+        replaceWithFade(0.5f, &PanchmasiView_Decoration::createScene);
     }
     prefs.setBool("AllowApplovin", false);
     unscheduleUpdate();

@@ -16,13 +16,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
+#include "services/ScreenSetup.h"
 #include "shell/LevelScreenNew.h"
 #include "shell/RecipesLevelscreen.h"
 #include "shell/StartingPopup.h"
@@ -31,27 +31,6 @@
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
-using SceneFactoryFn = Scene* (*)();
-
-// A second request while a scene change is on its way is dropped.
-void replaceWithFade(float duration, SceneFactoryFn factory) {
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
-        return;
-    }
-    if (Scene* scene = factory()) {
-        director.replaceScene(TransitionFade::create(duration, scene));
-    }
-}
 
 // The replay table: level 8 goes straight to the dish; nullptr for a level
 // or dish without a scene.
@@ -94,17 +73,10 @@ bool CompletePopupClass::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    clearRectAds();
+    listenForKeys(this);
 
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    takeDesignScaleOfWindow(*this);
     KivoMoreApps::RemoveIconAd();
     touchEndCount = 1;
 
@@ -114,12 +86,7 @@ bool CompletePopupClass::init() {
 
     buildPictures();
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
     scheduleUpdate();
     return true;
 }
@@ -183,11 +150,11 @@ void CompletePopupClass::onTouchesBegan(const std::vector<Touch*>& touches, Even
         return;
     }
     const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
-    if (hits(levelScreenButton, point)) {
+    if (isHit(levelScreenButton, point)) {
         onLevelScreen();
-    } else if (hits(playAgainButton, point)) {
+    } else if (isHit(playAgainButton, point)) {
         onPlayAgain();
-    } else if (hits(moreGamesButton, point)) {
+    } else if (isHit(moreGamesButton, point)) {
         onMoreGames();
     }
 }
@@ -197,16 +164,15 @@ void CompletePopupClass::onLevelScreen() {
     isLvlComplete = false;
     GameApplication::sendLevelCompleteStatus("ComPopLevelScreen");
     playEffect("btnClick.mp3");
-    levelScreenButton->runAction(
-        Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f), CallFunc::create([] {
-                             if (whichLevel == 3) {
-                                 replaceWithFade(0.5f, &ShoplevelScreen::createScene);
-                             } else if (whichLevel == 8 && whichDish != 0) {
-                                 replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
-                             } else {
-                                 replaceWithFade(0.3f, &LevelScreenNew::createScene);
-                             }
-                         })));
+    levelScreenButton->runAction(pressPulse(0.5f, 0.9f, [] {
+        if (whichLevel == 3) {
+            replaceWithFade(0.5f, &ShoplevelScreen::createScene);
+        } else if (whichLevel == 8 && whichDish != 0) {
+            replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
+        } else {
+            replaceWithFade(0.3f, &LevelScreenNew::createScene);
+        }
+    }));
 }
 
 void CompletePopupClass::onPlayAgain() {
@@ -214,24 +180,22 @@ void CompletePopupClass::onPlayAgain() {
     isLvlComplete = false;
     GameApplication::sendLevelCompleteStatus("ComPopReplay");
     playEffect("btnClick.mp3");
-    playAgainButton->runAction(Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f),
-                                                CallFunc::create([this] {
-                                                    if (!replayLevel()) {
-                                                        // Nothing to replay: the popup stays up and usable.
-                                                        isLvlComplete = true;
-                                                        busy_ = false;
-                                                    }
-                                                })));
+    playAgainButton->runAction(pressPulse(0.5f, 0.9f, [this] {
+        if (!replayLevel()) {
+            // Nothing to replay: the popup stays up and usable.
+            isLvlComplete = true;
+            busy_ = false;
+        }
+    }));
 }
 
 void CompletePopupClass::onMoreGames() {
     busy_ = true;
     playEffect("btnClick.mp3");
-    moreGamesButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f),
-                                                CallFunc::create([this] {
-                                                    busy_ = false;
-                                                    KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
-                                                })));
+    moreGamesButton->runAction(pressPulse(0.1f, 0.9f, [this] {
+        busy_ = false;
+        KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
+    }));
 }
 
 bool CompletePopupClass::replayLevel() {

@@ -5,13 +5,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
 #include "services/SceneHooks.h"
+#include "services/ScreenSetup.h"
 #include "shell/LevelScreenNew.h"
 #include "shell/RecipesLevelscreen.h"
 #include "shopping/ShoplevelScreen.h"
@@ -19,30 +19,6 @@
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
-template <class SceneClass>
-void replaceWithFade(float duration) {
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
-        return;
-    }
-    if (Scene* scene = SceneClass::createScene()) {
-        director.replaceScene(TransitionFade::create(duration, scene));
-    }
-}
-
-void clearRectAds() {
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-}
 
 }  // namespace
 
@@ -52,24 +28,13 @@ bool ExitPopoupView::init() {
     if (!Layer::init()) {
         return false;
     }
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys(this);
 
     isExitShow = true;
 
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    takeDesignScaleOfWindow(*this);
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
 
     popupLayer = Layer::create();
     addChild(popupLayer, 10);
@@ -106,7 +71,7 @@ void ExitPopoupView::onTouchesBegan(const std::vector<Touch*>& touches, Event* e
     }
     const Vec2 point = popupLayer->convertToNodeSpace(touches.front()->getLocation());
 
-    if (hits(moreAppsButton, point)) {
+    if (isHit(moreAppsButton, point)) {
         if (morePending_) {
             return;
         }
@@ -118,10 +83,10 @@ void ExitPopoupView::onTouchesBegan(const std::vector<Touch*>& touches, Event* e
                                                    EaseBackOut::create(ScaleTo::create(0.1f, 1.0f)),
                                                    CallFunc::create([this] { morePending_ = false; })));
         scheduleOnce([this](float) { more_app(); }, 0.0f, "more_app");
-    } else if (hits(yesButton, point) && isExitShow) {
+    } else if (isHit(yesButton, point) && isExitShow) {
         decided_ = true;
         leave();
-    } else if (hits(noButton, point) && isExitShow) {
+    } else if (isHit(noButton, point) && isExitShow) {
         decided_ = true;
         close();
     }
@@ -132,11 +97,11 @@ void ExitPopoupView::leave() {
     GameApplication::sendLevelCompleteStatus("ExitPopY");
     clearRectAds();
     if (whichLevel == 3) {
-        replaceWithFade<ShoplevelScreen>(0.5f);
+        replaceWithFade(0.5f, &ShoplevelScreen::createScene);
     } else if (whichLevel == 8 && whichDish != 0) {
-        replaceWithFade<RecipesLevelscreen>(0.5f);
+        replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
     } else {
-        replaceWithFade<LevelScreenNew>(0.5f);
+        replaceWithFade(0.5f, &LevelScreenNew::createScene);
     }
 }
 

@@ -14,16 +14,17 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 #include "shell/MainScreen.h"
 #include "shell/RecipesLevelscreen.h"
 #include "shell/StartingPopup.h"
@@ -32,24 +33,6 @@
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
-// A scene change already on its way is never doubled.
-bool replaceWithFade(float duration, Scene* (*factory)()) {
-    Director& director = Director::getInstance();
-    if (factory == nullptr || director.hasPendingScene() || director.isTransitionRunning()) {
-        return false;
-    }
-    director.replaceScene(TransitionFade::create(duration, factory()));
-    return true;
-}
 
 void playEffect(const std::string& file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -114,13 +97,25 @@ GardenStage addGardenStage(Node* layer, float sx, float sy) {
     return garden;
 }
 
-Scene* LevelScreenNew::createScene() {
-    Scene* scene = Scene::create();
-    if (LevelScreenNew* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+Sprite* addMoreAppsTile(Node* layer, float sx, float sy) {
+    Sprite* tile = Sprite::create("LS_MoreApps.png");
+    tile->setScale(sx, sy);
+    layer->addChild(tile);
+    const Size size = tile->getContentSize();
+    Sprite* mandala = Sprite::create("LS_MoreMandala.png");
+    mandala->setPosition(size.width / 2 - 3, size.height / 2 - 4);
+    tile->addChild(mandala, -1);
+    Sprite* flower = Sprite::create("LS_MoreFlower.png");
+    flower->setPosition(size.width / 2, size.height / 2 - 10);
+    tile->addChild(flower);
+    flower->runAction(RepeatForever::create(RotateBy::create(5.0f, 180.0f)));
+    Sprite* badge = Sprite::create("LS_MoreAD.png");
+    badge->setPosition(154, 252);
+    tile->addChild(badge);
+    return tile;
 }
+
+Scene* LevelScreenNew::createScene() { return createSceneWith<LevelScreenNew>(); }
 
 LevelScreenNew* LevelScreenNew::create() { return makeAutoreleased<LevelScreenNew>(); }
 
@@ -128,16 +123,9 @@ bool LevelScreenNew::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    clearRectAds();
+    listenForKeys(this);
+    takeDesignScaleOfWindow(*this);
 
     resetRunState();
 
@@ -182,13 +170,7 @@ bool LevelScreenNew::init() {
     addChild(moreAppsIcon, 1);
 
     startIdleTimer();
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
-    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(touches);
+    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(listenForTouches(this));
     scheduleUpdate();
     return true;
 }
@@ -239,22 +221,7 @@ void LevelScreenNew::buildTiles() {
     }
 }
 
-void LevelScreenNew::buildMoreAppsTile() {
-    moreAppsTile = Sprite::create("LS_MoreApps.png");
-    moreAppsTile->setScale(designScaleX, designScaleY);
-    addChild(moreAppsTile);
-    const Size size = moreAppsTile->getContentSize();
-    Sprite* mandala = Sprite::create("LS_MoreMandala.png");
-    mandala->setPosition(size.width / 2 - 3, size.height / 2 - 4);
-    moreAppsTile->addChild(mandala, -1);
-    Sprite* flower = Sprite::create("LS_MoreFlower.png");
-    flower->setPosition(size.width / 2, size.height / 2 - 10);
-    moreAppsTile->addChild(flower);
-    flower->runAction(RepeatForever::create(RotateBy::create(5.0f, 180.0f)));
-    Sprite* badge = Sprite::create("LS_MoreAD.png");
-    badge->setPosition(154, 252);
-    moreAppsTile->addChild(badge);
-}
+void LevelScreenNew::buildMoreAppsTile() { moreAppsTile = addMoreAppsTile(this, designScaleX, designScaleY); }
 
 void LevelScreenNew::layOutPages() {
     const float sx = designScaleX;
@@ -345,10 +312,8 @@ void LevelScreenNew::onTouchesBegan(const std::vector<Touch*>& touches, Event* e
 }
 
 bool LevelScreenNew::onButtons(const Vec2& point) {
-    auto press = [](Sprite* button) {
-        button->runAction(Sequence::create(ScaleTo::create(0.3f, 0.8f), ScaleTo::create(0.3f, 1.0f)));
-    };
-    if (hits(moreAppsIcon, point)) {
+    auto press = [](Sprite* button) { button->runAction(pressPulse(0.3f, 0.8f)); };
+    if (isHit(moreAppsIcon, point)) {
         // A second tap while the list is about to open is not a second list.
         if (moreAppsIcon->getNumberOfRunningActions() > 0) {
             return true;
@@ -359,7 +324,7 @@ bool LevelScreenNew::onButtons(const Vec2& point) {
         scheduleOnce([this](float) { MoreApp(); }, 0.1f, "MoreApp");
         return true;
     }
-    if (hits(backButton, point)) {
+    if (isHit(backButton, point)) {
         playEffect("tap.mp3");
         setTouchesEnabled(false);
         press(backButton);
@@ -373,7 +338,7 @@ bool LevelScreenNew::onButtons(const Vec2& point) {
 bool LevelScreenNew::onArrow(const Vec2& point, bool next) {
     Sprite* arrow = next ? nextArrow : prevArrow;
     Sprite* other = next ? prevArrow : nextArrow;
-    if (!hits(arrow, point) || arrow->getOpacity() != 255 || nextArrow->getNumberOfRunningActions() > 0 ||
+    if (!isHit(arrow, point) || arrow->getOpacity() != 255 || nextArrow->getNumberOfRunningActions() > 0 ||
         prevArrow->getNumberOfRunningActions() > 0) {
         return false;
     }
@@ -401,7 +366,7 @@ bool LevelScreenNew::onArrow(const Vec2& point, bool next) {
 bool LevelScreenNew::onTile(const Vec2& point) {
     for (int place = 1; place <= kPlaces; ++place) {
         Sprite* tile = levelTiles[place - 1];
-        if (!hits(tile, point) || tile->getNumberOfRunningActions() > 0) {
+        if (!isHit(tile, point) || tile->getNumberOfRunningActions() > 0) {
             continue;
         }
         AudioEngine& audio = AudioEngine::instance();
@@ -415,7 +380,7 @@ bool LevelScreenNew::onTile(const Vec2& point) {
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(tile->getPosition());
         addChild(burst);
-        tile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+        tile->runAction(pressPulse(0.1f, 0.9f));
         scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
         return true;
     }
@@ -423,13 +388,13 @@ bool LevelScreenNew::onTile(const Vec2& point) {
 }
 
 void LevelScreenNew::onMoreAppsTile(const Vec2& point) {
-    if (!hits(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
+    if (!isHit(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
         backgroundSprite->getNumberOfRunningActions() > 0) {
         return;
     }
     playEffect("buttons.mp3");
     backgroundSprite->runAction(DelayTime::create(0.5f));
-    moreAppsTile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+    moreAppsTile->runAction(pressPulse(0.1f, 0.9f));
     scheduleOnce([this](float) { MoreApp(); }, 0.05f, "MoreApp");
 }
 
@@ -497,8 +462,7 @@ void LevelScreenNew::onKeyReleased(KeyCode key, Event* event) {
     }
     // A change already started (a level opening, the back button) is not
     // followed by a second one.
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
+    if (sceneChangeUnderway()) {
         return;
     }
     if (leaving_ && !isScheduled("redirToMain")) {

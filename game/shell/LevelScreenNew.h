@@ -29,6 +29,10 @@ struct GardenStage {
 // Adds the garden to `layer` (background first) with its endless motions.
 GardenStage addGardenStage(engine::Node* layer, float designScaleX, float designScaleY);
 
+// Adds the more-apps tile of both menus to `layer`, unplaced, with its
+// turning flower.
+engine::Sprite* addMoreAppsTile(engine::Node* layer, float designScaleX, float designScaleY);
+
 class LevelScreenNew : public engine::Layer {
 public:
     static constexpr int kPlaces = 15;

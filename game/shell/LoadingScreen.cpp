@@ -7,11 +7,12 @@
 #include "engine/actions/ProgressActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 
 using namespace engine;
 
@@ -22,13 +23,7 @@ constexpr const char* kAdsClass = "com/pellwick/Quibbleton/AppActivity";
 
 }  // namespace
 
-Scene* LoadingScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (LoadingScreen* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* LoadingScreen::createScene() { return createSceneWith<LoadingScreen>(); }
 
 LoadingScreen* LoadingScreen::create() { return makeAutoreleased<LoadingScreen>(); }
 
@@ -37,14 +32,8 @@ bool LoadingScreen::init() {
         return false;
     }
     isLoadingScreen = true;
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    takeDesignScaleOfWindow(*this);
+    listenForKeys(this);
 
     const float sx = designScaleX;
     const float sy = designScaleY;

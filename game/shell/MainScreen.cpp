@@ -4,25 +4,18 @@
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Sprite.h"
 #include "services/KivoMoreApps.h"
+#include "services/ButtonPress.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 #include "services/TextToSpeechController.h"
 
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
 
 // How the title builds itself: where each piece stands, when it grows, how fast.
 struct TitleStep {
@@ -42,13 +35,7 @@ constexpr TitleStep kTitleSteps[] = {
 
 }  // namespace
 
-Scene* MainScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (MainScreen* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* MainScreen::createScene() { return createSceneWith<MainScreen>(); }
 
 MainScreen* MainScreen::create() { return makeAutoreleased<MainScreen>(); }
 
@@ -56,16 +43,9 @@ bool MainScreen::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    clearRectAds();
+    listenForKeys(this);
+    takeDesignScaleOfWindow(*this);
 
     isFromMainScreen = true;
     whichScreenNo = 1;
@@ -115,12 +95,7 @@ bool MainScreen::init() {
 
     KivoMoreApps::LoadIconAd(this, {83 * sx, 535 * sy}, 1.0f, 200);
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
     scheduleUpdate();
     return true;
 }
@@ -218,24 +193,16 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event
     }
     const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
     // Play answers only once it has arrived and no press runs.
-    if (hits(playButton, point) && playButton->getNumberOfRunningActions() == 0) {
+    if (isHit(playButton, point) && playButton->getNumberOfRunningActions() == 0) {
         onPlay();
-    } else if (hits(moreButton, point)) {
+    } else if (isHit(moreButton, point)) {
         onMore();
     }
 }
 
 void MainScreen::onPlay() {
     leaving_ = true;
-    playButton->runAction(Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f),
-                                           CallFunc::create([] {
-                                               Director& director = Director::getInstance();
-                                               if (director.hasPendingScene() || director.isTransitionRunning()) {
-                                                   return;
-                                               }
-                                               director.replaceScene(
-                                                   TransitionFade::create(0.3f, LevelScreenNew::createScene()));
-                                           })));
+    playButton->runAction(pressPulse(0.5f, 0.9f, [] { replaceWithFade(0.3f, &LevelScreenNew::createScene); }));
 }
 
 void MainScreen::onMore() {
@@ -243,8 +210,7 @@ void MainScreen::onMore() {
         return;
     }
     morePressing_ = true;
-    moreButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f),
-                                           CallFunc::create([this] { morePressing_ = false; })));
+    moreButton->runAction(pressPulse(0.1f, 0.9f, [this] { morePressing_ = false; }));
     KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
 }
 

@@ -12,36 +12,19 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
-// A scene change already on its way is never doubled.
-bool replaceWithFade(float duration, Scene* (*factory)()) {
-    Director& director = Director::getInstance();
-    if (factory == nullptr || director.hasPendingScene() || director.isTransitionRunning()) {
-        return false;
-    }
-    director.replaceScene(TransitionFade::create(duration, factory()));
-    return true;
-}
 
 void playEffect(const std::string& file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -54,13 +37,7 @@ constexpr int kOpenDishes = 5;
 
 }  // namespace
 
-Scene* RecipesLevelscreen::createScene() {
-    Scene* scene = Scene::create();
-    if (RecipesLevelscreen* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* RecipesLevelscreen::createScene() { return createSceneWith<RecipesLevelscreen>(); }
 
 RecipesLevelscreen* RecipesLevelscreen::create() { return makeAutoreleased<RecipesLevelscreen>(); }
 
@@ -68,16 +45,9 @@ bool RecipesLevelscreen::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    clearRectAds();
+    listenForKeys(this);
+    takeDesignScaleOfWindow(*this);
 
     whichDish = 0;
     isExitShow = false;
@@ -105,13 +75,7 @@ bool RecipesLevelscreen::init() {
 
     KivoMoreApps::LoadIconAd(this, {64 * designScaleX, 588 * designScaleY}, 0.75f, 200);
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
-    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(touches);
+    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(listenForTouches(this));
     scheduleUpdate();
     return true;
 }
@@ -142,21 +106,8 @@ void RecipesLevelscreen::buildDishes() {
 }
 
 void RecipesLevelscreen::buildMoreAppsTile() {
-    moreAppsTile = Sprite::create("LS_MoreApps.png");
-    moreAppsTile->setScale(designScaleX, designScaleY);
+    moreAppsTile = addMoreAppsTile(this, designScaleX, designScaleY);
     moreAppsTile->setPosition(984 * designScaleX, 258 * designScaleY);
-    addChild(moreAppsTile);
-    const Size size = moreAppsTile->getContentSize();
-    Sprite* mandala = Sprite::create("LS_MoreMandala.png");
-    mandala->setPosition(size.width / 2 - 3, size.height / 2 - 4);
-    moreAppsTile->addChild(mandala, -1);
-    Sprite* flower = Sprite::create("LS_MoreFlower.png");
-    flower->setPosition(size.width / 2, size.height / 2 - 10);
-    moreAppsTile->addChild(flower);
-    flower->runAction(RepeatForever::create(RotateBy::create(5.0f, 180.0f)));
-    Sprite* badge = Sprite::create("LS_MoreAD.png");
-    badge->setPosition(154, 252);
-    moreAppsTile->addChild(badge);
 }
 
 void RecipesLevelscreen::setTouchesEnabled(bool on) {
@@ -176,10 +127,8 @@ void RecipesLevelscreen::onTouchesBegan(const std::vector<Touch*>& touches, Even
     if (isExitShow) {
         return;
     }
-    auto press = [](Sprite* button) {
-        button->runAction(Sequence::create(ScaleTo::create(0.3f, 0.8f), ScaleTo::create(0.3f, 1.0f)));
-    };
-    if (hits(moreAppsIcon, point)) {
+    auto press = [](Sprite* button) { button->runAction(pressPulse(0.3f, 0.8f)); };
+    if (isHit(moreAppsIcon, point)) {
         // A second tap while the list is about to open is not a second list.
         if (moreAppsIcon->getNumberOfRunningActions() > 0) {
             return;
@@ -190,7 +139,7 @@ void RecipesLevelscreen::onTouchesBegan(const std::vector<Touch*>& touches, Even
         scheduleOnce([this](float) { MoreApp(); }, 0.1f, "MoreApp");
         return;
     }
-    if (hits(backButton, point)) {
+    if (isHit(backButton, point)) {
         playEffect("tap.mp3");
         setTouchesEnabled(false);
         press(backButton);
@@ -205,7 +154,7 @@ void RecipesLevelscreen::onTouchesBegan(const std::vector<Touch*>& touches, Even
 bool RecipesLevelscreen::onDish(const Vec2& point) {
     for (int dish = 1; dish <= kOpenDishes; ++dish) {
         Sprite* tile = dishTiles[dish - 1];
-        if (!hits(tile, point) || tile->getNumberOfRunningActions() > 0 ||
+        if (!isHit(tile, point) || tile->getNumberOfRunningActions() > 0 ||
             backgroundSprite->getNumberOfRunningActions() > 0) {
             continue;
         }
@@ -216,7 +165,7 @@ bool RecipesLevelscreen::onDish(const Vec2& point) {
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(tile->getPosition());
         addChild(burst);
-        tile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+        tile->runAction(pressPulse(0.1f, 0.9f));
         whichDish = dish;
         scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
         return true;
@@ -225,13 +174,13 @@ bool RecipesLevelscreen::onDish(const Vec2& point) {
 }
 
 void RecipesLevelscreen::onMoreAppsTile(const Vec2& point) {
-    if (!hits(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
+    if (!isHit(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
         backgroundSprite->getNumberOfRunningActions() > 0) {
         return;
     }
     playEffect("buttons.mp3");
     backgroundSprite->runAction(DelayTime::create(0.5f));
-    moreAppsTile->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+    moreAppsTile->runAction(pressPulse(0.1f, 0.9f));
     scheduleOnce([this](float) { MoreApp(); }, 0.05f, "MoreApp");
 }
 
@@ -271,8 +220,7 @@ void RecipesLevelscreen::onKeyReleased(KeyCode key, Event* event) {
     if (key != KeyCode::Back) {
         return;
     }
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
+    if (sceneChangeUnderway()) {
         return;
     }
     if (leaving_ && !isScheduled("redirToMain")) {

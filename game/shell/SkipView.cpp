@@ -7,37 +7,25 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 
 using namespace engine;
 
 namespace {
 
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
 void playEffect(const char* file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
-FiniteTimeAction* press() { return Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.0f)); }
+FiniteTimeAction* press() { return pressPulse(0.2f, 0.9f); }
 
 }  // namespace
 
-Scene* SkipView::createScene() {
-    Scene* scene = Scene::create();
-    if (SkipView* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* SkipView::createScene() { return createSceneWith<SkipView>(); }
 
 SkipView* SkipView::create() { return makeAutoreleased<SkipView>(); }
 
@@ -45,12 +33,8 @@ bool SkipView::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    clearRectAds();
+    listenForKeys(this);
     AudioEngine::instance().stopAllEffects();
     isExitShow = true;
     // Laid out in window units.
@@ -74,12 +58,7 @@ bool SkipView::init() {
     videoButton = add("SkipPopupBtn1.png", 568, 314);
     closeButton = add("SkipPopupBtn2.png", 845, 312);
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
     return true;
 }
 
@@ -89,13 +68,13 @@ void SkipView::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) 
         return;
     }
     const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
-    if (hits(videoButton, point) && videoButton->getNumberOfRunningActions() == 0) {
+    if (isHit(videoButton, point) && videoButton->getNumberOfRunningActions() == 0) {
         decided_ = true;
         playEffect("tap.mp3");
         videoButton->runAction(press());
         GameApplication::ShowRewardVideo();
         scheduleUpdate();
-    } else if (hits(closeButton, point) && closeButton->getNumberOfRunningActions() == 0) {
+    } else if (isHit(closeButton, point) && closeButton->getNumberOfRunningActions() == 0) {
         decided_ = true;
         playEffect("tap.mp3");
         closeButton->runAction(Sequence::create(press(), CallFunc::create([this] { closeSelf(); })));
@@ -108,12 +87,10 @@ void SkipView::update(float dt) {
     if (!prefs.getBool("AllowApplovin", false)) {
         return;
     }
-    Director& director = Director::getInstance();
-    const bool canChange = !director.hasPendingScene() && !director.isTransitionRunning();
-    if (canChange && whichLevel == 7) {
-        director.replaceScene(TransitionFade::create(0.5f, PinataCakeMaking::createScene()));
-    } else if (canChange && whichLevel == 1) {
-        director.replaceScene(TransitionFade::create(0.5f, PanchmasiView_Decoration::createScene()));
+    if (whichLevel == 7) {
+        replaceWithFade(0.5f, &PinataCakeMaking::createScene);
+    } else if (whichLevel == 1) {
+        replaceWithFade(0.5f, &PanchmasiView_Decoration::createScene);
     }
     prefs.setBool("AllowApplovin", false);
     unscheduleUpdate();

@@ -4,14 +4,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "services/KivoMoreApps.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 #include "shell/MainScreen.h"
 
 using namespace engine;
@@ -23,13 +23,7 @@ constexpr float kLift = 80.0f;
 
 }  // namespace
 
-Scene* StartScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (StartScreen* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* StartScreen::createScene() { return createSceneWith<StartScreen>(); }
 
 StartScreen* StartScreen::create() { return makeAutoreleased<StartScreen>(); }
 
@@ -37,17 +31,11 @@ bool StartScreen::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    clearRectAds();
+    listenForKeys(this);
 
     winSize = Director::getInstance().getWinSize();
-    designScaleX = winSize.width / 1366.0f;
-    designScaleY = winSize.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    takeDesignScaleOfWindow(*this);
 
     GameApplication::GetBannerHeight(this);
     schedule([this](float) { GameApplication::GetBannerHeight(this); }, 0.5f, "banner");
@@ -61,12 +49,7 @@ bool StartScreen::init() {
     progressBar->runAction(Sequence::create(DelayTime::create(0.0f), ProgressFromTo::create(kSplashSeconds, 0, 100)));
     scheduleOnce([this](float) { levelRedirect(); }, kSplashSeconds, "levelRedirect");
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
     return true;
 }
 
@@ -129,11 +112,7 @@ void StartScreen::levelRedirect() {
     redirected_ = true;
     // The home screen's icon ad needs the cross-promotion object.
     KivoMoreApps::getInstance();
-    Director& director = Director::getInstance();
-    if (director.hasPendingScene() || director.isTransitionRunning()) {
-        return;
-    }
-    director.replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
+    replaceWithFade(0.5f, &MainScreen::createScene);
 }
 
 // The splash takes no input.

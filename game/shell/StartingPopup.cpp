@@ -12,26 +12,19 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/Particle.h"
+#include "services/SceneChange.h"
+#include "services/SceneFactory.h"
+#include "services/ScreenSetup.h"
 #include "services/setting_penal.h"
 
 using namespace engine;
 
 namespace {
-
-bool hits(const Node* node, const Vec2& point) {
-    if (node == nullptr) {
-        return false;
-    }
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
 
 struct CardEntry {
     int level;
@@ -84,13 +77,7 @@ constexpr DescriptionEntry kDescriptions[] = {
 
 }  // namespace
 
-Scene* StartingPopup::createScene() {
-    Scene* scene = Scene::create();
-    if (StartingPopup* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* StartingPopup::createScene() { return createSceneWith<StartingPopup>(); }
 
 StartingPopup* StartingPopup::create() { return makeAutoreleased<StartingPopup>(); }
 
@@ -98,16 +85,9 @@ bool StartingPopup::init() {
     if (!Layer::init()) {
         return false;
     }
-    Preferences::instance().setBool("rectads", false);
-    Preferences::instance().flush();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
-    const Size win = Director::getInstance().getWinSize();
-    designScaleX = win.width / 1366.0f;
-    designScaleY = win.height / 768.0f;
-    designScale = (designScaleX + designScaleY) / 2.0f;
+    clearRectAds();
+    listenForKeys(this);
+    takeDesignScaleOfWindow(*this);
 
     settingPanel = setting_penal::create();
     if (settingPanel != nullptr) {
@@ -124,12 +104,7 @@ bool StartingPopup::init() {
     fillTables();
     buildCard();
 
-    auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    listenForTouches(this);
     scheduleUpdate();
     return true;
 }
@@ -201,13 +176,12 @@ void StartingPopup::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
         return;
     }
     const Vec2 point = introLayer->convertToNodeSpace(touches.front()->getLocation());
-    if (!hits(nextButton, point) || nextButton->getOpacity() != 255) {
+    if (!isHit(nextButton, point) || nextButton->getOpacity() != 255) {
         return;
     }
     // Opacity 250 marks the button as used: it answers once.
     nextButton->setOpacity(250);
-    nextButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
-                                           ScaleTo::create(0.1f, designScaleX, designScaleY)));
+    nextButton->runAction(pressPulse(0.1f, 0.8f, designScaleX, designScaleY));
     AudioEngine::instance().playEffect("tap.mp3", false, 1.0f, 0.0f, 1.0f);
     introLayer->runAction(ScaleTo::create(0.2f, 0.0f));
     scheduleOnce([this](float) { redirToLvls(); }, 0.3f, "redirToLvls");
@@ -228,12 +202,11 @@ StartingPopup::SceneFactoryFn StartingPopup::sceneForLevel(int level) {
 
 void StartingPopup::redirToLvls() {
     const SceneFactoryFn factory = sceneForLevel(whichLevel);
-    Director& director = Director::getInstance();
-    if (leaving_ || factory == nullptr || director.hasPendingScene() || director.isTransitionRunning()) {
+    if (leaving_ || factory == nullptr || sceneChangeUnderway()) {
         return;
     }
     leaving_ = true;
-    director.replaceScene(TransitionFade::create(0.3f, factory()));
+    replaceWithFade(0.3f, factory);
 }
 
 void StartingPopup::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {

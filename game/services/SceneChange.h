@@ -1,0 +1,16 @@
+#pragma once
+// One scene change at a time: a request while another is on its way is
+// dropped.
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+using SceneFactoryFn = engine::Scene* (*)();
+
+// A scene is waiting to be shown or a transition is running.
+bool sceneChangeUnderway();
+
+// Fades to a new scene of `factory`; false (and nothing changes) for no
+// factory, a change underway or a scene that could not be made.
+bool replaceWithFade(float duration, SceneFactoryFn factory);
