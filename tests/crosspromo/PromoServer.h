@@ -14,10 +14,10 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include "support/Loopback.h"
+#include "support/LoopbackServer.h"
 
 namespace crosspromo_test {
 
@@ -35,35 +35,21 @@ public:
     PromoServer(const PromoServer&) = delete;
     PromoServer& operator=(const PromoServer&) = delete;
 
-    bool ok() const { return port_ > 0; }
-    std::string url(const std::string& path) const;
+    bool ok() const { return loopback_.ok(); }
+    std::string url(const std::string& path) const { return loopback_.url(path); }
     int hits(const std::string& path) const;
     // Bytes of /huge handed to the connection so far.
     std::size_t hugeBytesSent() const { return hugeSent_; }
 
 private:
-    httplib::Server server_;
     std::string png_;
     mutable std::mutex mutex_;
     std::map<std::string, int> hits_;
     std::atomic<std::size_t> hugeSent_{0};
-    std::atomic<bool> stopping_{false};
-    int port_ = -1;
-    std::thread thread_;
+    // Last, so it stops before what its handlers use is gone.
+    testing_support::LoopbackServer loopback_;
 };
 
-// A port on 127.0.0.1 that is bound but never listens: connections are refused.
-class ClosedPort {
-public:
-    ClosedPort();
-    ~ClosedPort();
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
-    std::string url(const std::string& path) const;
-
-private:
-    int fd_ = -1;
-    int port_ = -1;
-};
+using testing_support::ClosedPort;
 
 }  // namespace crosspromo_test

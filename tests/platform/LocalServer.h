@@ -10,11 +10,10 @@
 //   /loop      302 to itself
 //   /broken    announces 1000 bytes, sends 100 and drops the connection
 
-#include <atomic>
 #include <string>
-#include <thread>
 
-#include <httplib.h>
+#include "support/Loopback.h"
+#include "support/LoopbackServer.h"
 
 namespace platform_test {
 
@@ -25,29 +24,13 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    bool ok() const { return port_ > 0; }
-    std::string url(const std::string& path) const;
+    bool ok() const { return loopback_.ok(); }
+    std::string url(const std::string& path) const { return loopback_.url(path); }
 
 private:
-    httplib::Server server_;
-    std::atomic<bool> stopping_{false};
-    int port_ = -1;
-    std::thread thread_;
+    testing_support::LoopbackServer loopback_;
 };
 
-// A port on 127.0.0.1 that is held (bound, never listening) while this
-// lives, so connections to it are refused.
-class ClosedPort {
-public:
-    ClosedPort();
-    ~ClosedPort();
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = -1;
-};
+using testing_support::ClosedPort;
 
 }  // namespace platform_test
