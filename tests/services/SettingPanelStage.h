@@ -17,14 +17,14 @@
 #include "services/SceneHooks.h"
 #include "services/setting_penal.h"
 #include "activity/HostActivity.h"
-#include "support/GameWorld.h"
+#include "support/HostCallWorld.h"
 
 namespace overlay_test {
 
 // The game test world with a host activity that never ends a rewarded
 // video by itself and refuses the permission until a test changes that, so
 // that each test says when the reward and the answer come.
-class OverlayWorld : public testing_support::GameWorld {
+class OverlayWorld : public testing_support::HostCallWorld {
 public:
     static constexpr const char* kClass = kActivityClass;
 
@@ -36,23 +36,6 @@ public:
         host().install(settings);
     }
 
-    std::size_t count(const std::string& method) const {
-        std::size_t n = 0;
-        for (const HostCall& call : hostCalls()) {
-            n += call.first == method ? 1 : 0;
-        }
-        return n;
-    }
-    // The analytics events sent, in order.
-    std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const HostCall& call : hostCalls()) {
-            if (call.first == "sendLevelCompleteStatus") {
-                out.push_back(call.second);
-            }
-        }
-        return out;
-    }
     bool sent(const std::string& event) const {
         for (const std::string& e : events()) {
             if (e == event) {

@@ -10,11 +10,11 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
-#include "support/GameWorld.h"
+#include "support/HostCallWorld.h"
 
 namespace shell_test {
 
-class NavigationWorld : public testing_support::GameWorld {
+class NavigationWorld : public testing_support::HostCallWorld {
 public:
     // The layer of the running scene, or of the scene a running fade leads to.
     static engine::Node* destination() {
@@ -37,22 +37,6 @@ public:
         return dynamic_cast<T*>(destination());
     }
 
-    std::size_t count(const std::string& method) const {
-        std::size_t n = 0;
-        for (const HostCall& call : hostCalls()) {
-            n += call.first == method ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const HostCall& call : hostCalls()) {
-            if (call.first == "sendLevelCompleteStatus") {
-                out.push_back(call.second);
-            }
-        }
-        return out;
-    }
     // Number of scene changes started since the last call (each fade counts once).
     int newFades() {
         int n = 0;
