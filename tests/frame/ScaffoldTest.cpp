@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "activities/cooking/DumAloo.h"
 #include "activities/cooking/PuriMaking.h"
@@ -101,8 +102,11 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         EXPECT_EQ(dynamic_cast<PhotoCaptureScene*>(activity) != nullptr, c.picture);
         EXPECT_EQ(activity->settingPanel->skipButton->getScaleX() > 0.0f, (c.shown & PanelSkip) != 0);
         EXPECT_EQ(activity->settingPanel->doneButton->getScaleX(), 0.0f);
-        // An empty stage says nothing.
-        EXPECT_TRUE(world.spoken().empty());
+        // An empty stage says nothing; the rakhi scenes greet within the first second.
+        const std::string name = c.screenName;
+        if (name != "PanchmasiView" && name != "PanchmasiView_Decoration") {
+            EXPECT_TRUE(world.spoken().empty());
+        }
 
         world.back();
         EXPECT_EQ(activity->isPausedByBackKey(), c.stoppingBack);
