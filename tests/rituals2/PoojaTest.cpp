@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "rituals2/RitualWorld.h"
@@ -178,6 +180,29 @@ TEST(PoojaThumbs, ASecondFingerNeitherMovesNorDropsTheThumbnail) {
     world.touchMove(world.item(1));
     world.step();
     world.release(world.item(1));
+    EXPECT_EQ(a->currentStep, 2);
+}
+
+TEST(PoojaThumbs, ALostFingerEndEndsTheDragAsAMissAtTheNextTouch) {
+    PoojaWorld world;
+    RandalMatanaLotaView* a = world.a();
+    world.grab(world.thumb(1), Vec2{400, 600});
+    ASSERT_TRUE(a->isDragging);
+    // The finger's end never arrives: dropped while input is switched off.
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    events.setEnabled(false);
+    events.cancelAllTouches(world.scene());
+    events.setEnabled(true);
+    ASSERT_TRUE(a->isDragging);
+    world.touchDown(Vec2{900, 100}, 3);
+    world.step();
+    EXPECT_FALSE(a->isDragging);
+    EXPECT_EQ(a->pickedTool, 0);
+    EXPECT_EQ(a->placedItems[1]->getOpacity(), 0);
+    world.release(Vec2{900, 100}, 3);
+    world.advance(0.6);
+    EXPECT_TRUE(a->thumbPictures[1]->isVisible());
+    world.setOut(1);
     EXPECT_EQ(a->currentStep, 2);
 }
 
