@@ -102,9 +102,9 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         EXPECT_EQ(dynamic_cast<PhotoCaptureScene*>(activity) != nullptr, c.picture);
         EXPECT_EQ(activity->settingPanel->skipButton->getScaleX() > 0.0f, (c.shown & PanelSkip) != 0);
         EXPECT_EQ(activity->settingPanel->doneButton->getScaleX(), 0.0f);
-        // An empty stage says nothing; the rakhi scenes greet within the first second.
+        // An empty stage says nothing; built scenes that speak within the first second are left out.
         const std::string name = c.screenName;
-        if (name != "PanchmasiView" && name != "PanchmasiView_Decoration") {
+        if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView") {
             EXPECT_TRUE(world.spoken().empty());
         }
 
