@@ -1,14 +1,19 @@
 #include "platform/json/JsonPreferenceFile.h"
 
-#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -18,12 +23,82 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Preferences";
-constexpr unsigned kParseFlags = rapidjson::kParseNanAndInfFlag;
+// Numbers arrive as their text and are converted here, correctly rounded: the
+// library's own conversion is a unit off in the last place for some doubles,
+// so a saved double would not read back as itself.
+constexpr unsigned kParseFlags = rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
 constexpr unsigned kWriteFlags = rapidjson::kWriteNanAndInfFlag;
 
 void warnIgnored(const std::string& path, const std::string& why) {
     log::warning(kTag, "ignoring " + path + " (" + why + "); it is replaced on the next flush");
 }
+
+// Whole numbers within int range are ints, every other number a double.
+PreferenceValue numberFrom(std::string_view text) {
+    const char* end = text.data() + text.size();
+    if (text.find_first_of(".eEnNiI") == std::string_view::npos) {
+        int n = 0;
+        const auto [p, ec] = std::from_chars(text.data(), end, n);
+        if (ec == std::errc() && p == end) {
+            return n;
+        }
+    }
+    // The reader only hands over valid JSON numbers, NaN and Infinity.
+    double d = 0.0;
+    if (std::from_chars(text.data(), end, d).ec == std::errc::result_out_of_range) {
+        d = std::strtod(std::string(text).c_str(), nullptr);  // the infinity or zero it rounds to
+    }
+    return d;
+}
+
+// Keeps the members of the top-level object; nested values are skipped.
+class FlatObjectReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatObjectReader> {
+public:
+    explicit FlatObjectReader(PreferenceMap& out) : out_(out) {}
+    bool notAnObject() const { return notObject_; }
+
+    bool StartObject() { return enter(true); }
+    bool EndObject(rapidjson::SizeType) { return --depth_, true; }
+    bool StartArray() { return enter(false); }
+    bool EndArray(rapidjson::SizeType) { return --depth_, true; }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (depth_ == 1) {
+            key_.assign(s, n);
+        }
+        return true;
+    }
+    bool Bool(bool b) { return store(b); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return store(std::string(s, n)); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return store(numberFrom({s, n})); }
+    bool Default() { return depth_ > 0 || refuse(); }  // null: skipped like nested values
+
+private:
+    bool enter(bool object) {
+        if (depth_ == 0 && !object) {
+            return refuse();
+        }
+        ++depth_;
+        return true;
+    }
+    bool store(PreferenceValue v) {
+        if (depth_ == 0) {
+            return refuse();
+        }
+        if (depth_ == 1) {
+            out_.emplace(key_, std::move(v));  // the first of repeated keys wins
+        }
+        return true;
+    }
+    bool refuse() {
+        notObject_ = true;
+        return false;
+    }
+
+    PreferenceMap& out_;
+    std::string key_;
+    int depth_ = 0;
+    bool notObject_ = false;
+};
 
 }  // namespace
 
@@ -56,29 +131,18 @@ PreferenceMap JsonPreferenceFile::load() {
         return values;
     }
 
-    rapidjson::Document doc;
-    doc.Parse<kParseFlags>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        warnIgnored(path_, std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
-        return values;
-    }
-    if (!doc.IsObject()) {
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    FlatObjectReader handler(values);
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, handler);
+    if (handler.notAnObject()) {
         warnIgnored(path_, "not a JSON object");
-        return values;
+        return {};
     }
-    for (const auto& member : doc.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        const auto& v = member.value;
-        if (v.IsBool()) {
-            values.emplace(std::move(key), v.GetBool());
-        } else if (v.IsInt()) {
-            values.emplace(std::move(key), v.GetInt());
-        } else if (v.IsNumber()) {
-            values.emplace(std::move(key), v.GetDouble());
-        } else if (v.IsString()) {
-            values.emplace(std::move(key), std::string(v.GetString(), v.GetStringLength()));
-        }
-        // Nested values are not something this store writes; they are skipped.
+    if (result.IsError()) {
+        warnIgnored(path_, std::string("not JSON: ") + rapidjson::GetParseError_En(result.Code()));
+        return {};
     }
     return values;
 }
