@@ -1,16 +1,5 @@
 #include "shell/CompletePopupClass.h"
 
-#include "activities/cooking/DumAloo.h"
-#include "activities/cooking/PuriMaking.h"
-#include "activities/cooking/VegDiwaniHandi.h"
-#include "activities/crafts/ColoringBook.h"
-#include "activities/crafts/InvitationCardView.h"
-#include "activities/crafts/RoomDecorationView.h"
-#include "activities/grooming/Dressup.h"
-#include "activities/grooming/MakeupView.h"
-#include "activities/rituals/PanchmasiView.h"
-#include "activities/sweets/GulabJamunMaking.h"
-#include "activities/sweets/Mohanthalview.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -25,42 +14,16 @@
 #include "services/ScreenSetup.h"
 #include "shell/LevelScreenNew.h"
 #include "shell/RecipesLevelscreen.h"
-#include "shell/StartingPopup.h"
 #include "shopping/ShoplevelScreen.h"
 
 using namespace engine;
 
 namespace {
 
-// The replay table: level 8 goes straight to the dish; nullptr for a level
-// or dish without a scene.
+// The replay table: the level switch of the level menu, but level 8 goes
+// straight to the dish; nullptr for a level or dish without a scene.
 SceneFactoryFn replayScene(int level, int dish) {
-    switch (level) {
-        case 1: return &PanchmasiView::createScene;
-        case 2: return &InvitationCardView::createScene;
-        case 3: return &ShoplevelScreen::createScene;
-        case 5: return &RoomDecorationView::createScene;
-        case 8:
-            switch (dish) {
-                case 1: return &VegDiwaniHandi::createScene;
-                case 2: return &DumAloo::createScene;
-                case 3: return &GulabJamunMaking::createScene;
-                case 4: return &Mohanthalview::createScene;
-                case 5: return &PuriMaking::createScene;
-                default: return nullptr;
-            }
-        case 11: return &MakeupView::createScene;
-        case 12: return &Dressup::createScene;
-        case 15: return &ColoringBook::createScene;
-        case 4:
-        case 6:
-        case 7:
-        case 9:
-        case 10:
-        case 13:
-        case 14: return &StartingPopup::createScene;
-        default: return nullptr;
-    }
+    return level == 8 ? RecipesLevelscreen::sceneForDish(dish) : LevelScreenNew::sceneForLevel(level);
 }
 
 void playEffect(const char* file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
@@ -212,18 +175,8 @@ bool CompletePopupClass::replayLevel() {
     return true;
 }
 
-void CompletePopupClass::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
 void CompletePopupClass::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
     (void)touches;
     (void)event;
     ++touchEndCount;
-}
-
-void CompletePopupClass::onKeyReleased(KeyCode key, Event* event) {
-    (void)key;
-    (void)event;
 }
