@@ -20,9 +20,9 @@ public:
     void update(float dt) override { (void)dt; }
     bool init() override;
     virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
     virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    virtual void onKeyReleased(engine::KeyCode, engine::Event*) {}
 
     // Opens the scene of `whichLevel` again (level 8: the dish itself).
     // False when the level or dish has no scene.

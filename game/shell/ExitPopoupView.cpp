@@ -128,16 +128,6 @@ void ExitPopoupView::more_app() {
     KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
 }
 
-void ExitPopoupView::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void ExitPopoupView::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
 void ExitPopoupView::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
     if (key != KeyCode::Back) {

@@ -19,8 +19,8 @@ public:
     void update(float dt) override { (void)dt; }
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void more_app();
 

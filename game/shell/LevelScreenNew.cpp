@@ -514,13 +514,3 @@ Sprite* LevelScreenNew::tileAtPlace(int place) const {
 Sprite* LevelScreenNew::lockShadeAtPlace(int place) const {
     return (place >= 1 && place <= kPlaces) ? lockShades[place - 1] : nullptr;
 }
-
-void LevelScreenNew::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void LevelScreenNew::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}

@@ -94,22 +94,6 @@ void LoadingScreen::ads_show() {
     bridge.callStaticVoid(kAdsClass, "cacheInterstitial", "()V");
 }
 
-// Touches are not listened to here.
-void LoadingScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void LoadingScreen::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void LoadingScreen::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
 void LoadingScreen::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
     if (key == KeyCode::Back) {

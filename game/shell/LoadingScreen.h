@@ -28,9 +28,10 @@ public:
     // Asks a fixed host class for an interstitial; nothing calls it.
     static void ads_show();
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // Touches are not listened to here.
+    void onTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     float designScaleX = 1.0f;

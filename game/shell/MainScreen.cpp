@@ -214,16 +214,6 @@ void MainScreen::onMore() {
     KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
 }
 
-void MainScreen::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void MainScreen::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
 void MainScreen::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
     if (key != KeyCode::Back || leaving_) {

@@ -25,8 +25,8 @@ public:
     void idleEffect();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     float designScaleX = 1.0f;

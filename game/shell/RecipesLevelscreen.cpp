@@ -239,13 +239,3 @@ void RecipesLevelscreen::MoreApp() {
 }
 
 void RecipesLevelscreen::showFullAds() { GameApplication::ShowInterstitial(); }
-
-void RecipesLevelscreen::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void RecipesLevelscreen::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}

@@ -101,18 +101,3 @@ void SkipView::closeSelf() {
     isExitShow = false;
     removeFromParent();
 }
-
-void SkipView::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void SkipView::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void SkipView::onKeyReleased(KeyCode key, Event* event) {
-    (void)key;
-    (void)event;
-}

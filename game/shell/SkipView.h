@@ -20,10 +20,10 @@ public:
     // The reward poll, running only after the video button.
     void update(float dt) override;
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode, engine::Event*) {}
 
     bool isRewardPollRunning() const { return isUpdateScheduled(); }
 

@@ -114,26 +114,3 @@ void StartScreen::levelRedirect() {
     KivoMoreApps::getInstance();
     replaceWithFade(0.5f, &MainScreen::createScene);
 }
-
-// The splash takes no input.
-void StartScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-// The splash takes no input.
-void StartScreen::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-// The splash takes no input.
-void StartScreen::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void StartScreen::onKeyReleased(KeyCode key, Event* event) {
-    (void)key;
-    (void)event;
-}

@@ -27,10 +27,11 @@ public:
 
     void levelRedirect();
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // The splash takes no input.
+    void onTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onKeyReleased(engine::KeyCode, engine::Event*) {}
 
     engine::Size winSize;
     float designScaleX = 1.0f;

@@ -208,19 +208,3 @@ void StartingPopup::redirToLvls() {
     leaving_ = true;
     replaceWithFade(0.3f, factory);
 }
-
-void StartingPopup::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-void StartingPopup::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)touches;
-    (void)event;
-}
-
-// The back key reaches the settings panel, which opens the exit popup.
-void StartingPopup::onKeyReleased(KeyCode key, Event* event) {
-    (void)key;
-    (void)event;
-}

@@ -31,9 +31,10 @@ public:
     void update(float dt) override { (void)dt; }
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
+    // The back key reaches the settings panel, which opens the exit popup.
+    void onKeyReleased(engine::KeyCode, engine::Event*) {}
 
     // Opens the activity of `whichLevel`.
     void redirToLvls();
