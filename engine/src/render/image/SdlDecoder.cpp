@@ -26,13 +26,20 @@ struct Format {
     Loader load;
 };
 
+// SDL_image 2.6's GIF decoder corrupts memory on some crafted files, and the
+// game ships no GIFs: their stated size is still checked, then they are refused.
+SDL_Surface* refuseGif(SDL_RWops*) {
+    SDL_SetError("GIF pictures are not decoded");
+    return nullptr;
+}
+
 // Only the formats a game ships pictures in: fewer decoders face untrusted
 // data (downloaded icons), and SVG or XCF files are not pictures here.
 const Format* findFormat(SDL_RWops* rw) {
     static const Format kFormats[] = {
         {IMG_isJPG, jpegSize, IMG_LoadJPG_RW},
         {IMG_isBMP, bmpSize, IMG_LoadBMP_RW},
-        {IMG_isGIF, gifSize, IMG_LoadGIF_RW},
+        {IMG_isGIF, gifSize, refuseGif},
         {IMG_isWEBP, webpSize, IMG_LoadWEBP_RW},
     };
     for (const Format& f : kFormats) {
