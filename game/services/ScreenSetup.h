@@ -46,7 +46,8 @@ engine::EventListenerTouchAllAtOnce* listenForTouches(engine::Node* layer, Touch
 // The same, bound to the layer's own `onKeyReleased`.
 template <class LayerT>
 engine::EventListenerKeyboard* listenForKeys(LayerT* layer) {
-    return listenForKeys(layer, [layer](engine::KeyCode key, engine::Event* event) { layer->onKeyReleased(key, event); });
+    return listenForKeys(layer,
+                         [layer](engine::KeyCode key, engine::Event* event) { layer->onKeyReleased(key, event); });
 }
 
 // The same, bound to the layer's own `onTouchesBegan`, `onTouchesMoved` and

@@ -18,6 +18,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "services/ButtonPress.h"
+#include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
 #include "services/SceneChange.h"
 #include "services/SceneHooks.h"
@@ -32,14 +33,6 @@ namespace {
 // Far outside the screen: where hidden sprites wait.
 constexpr float kPark = 12345678848.0f;
 constexpr const char* kCycleKey = "levelCycle";
-
-Sprite* addSprite(Node* parent, const std::string& file, Vec2 position, float sx, float sy, int z = 0) {
-    Sprite* sprite = Sprite::create(file);
-    sprite->setPosition(position);
-    sprite->setScale(sx, sy);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 bool hasPhotoCapture(int level) {
     return level == 1 || level == 2 || level == 5 || level == 11 || level == 12 || level == 15;
@@ -75,20 +68,20 @@ bool setting_penal::init() {
 void setting_penal::buildButtons() {
     const float sx = designScaleX;
     const float sy = designScaleY;
-    panelBusyMarker = addSprite(this, "Setting_Back.png", {kPark, kPark}, 0.0f, 0.0f);
+    panelBusyMarker = addScaledSprite(this, "Setting_Back.png", {kPark, kPark}, 0.0f, 0.0f);
 
-    ringSprite = addSprite(this, "Setting_4Rotation_Anim.png", {1300 * sx, 700 * sy}, sx, sy);
+    ringSprite = addScaledSprite(this, "Setting_4Rotation_Anim.png", {1300 * sx, 700 * sy}, sx, sy);
     ringSprite->runAction(RepeatForever::create(RotateBy::create(10.0f, 720.0f)));
-    moreAppsButton = addSprite(this, "Setting_4.png", {1300 * sx, 700 * sy}, sx, sy);
-    backButton = addSprite(this, "Setting_Back.png", {70 * sx, 700 * sy}, sx, sy);
+    moreAppsButton = addScaledSprite(this, "Setting_4.png", {1300 * sx, 700 * sy}, sx, sy);
+    backButton = addScaledSprite(this, "Setting_Back.png", {70 * sx, 700 * sy}, sx, sy);
 
     if (showsIconAd(whichLevel)) {
         KivoMoreApps::LoadIconAd(this, {180 * sx, 708 * sy}, 0.75f, 100);
     }
 
-    doneButton = addSprite(this, "Setting_Done.png", {1190 * sx, 700 * sy}, 0.0f, 0.0f);
-    saveButton = addSprite(this, "Setting_Save.png", {1090 * sx, 700 * sy}, 0.0f, 0.0f);
-    skipButton = addSprite(this, "Setting_Skip.png", {187 * sx, 700 * sy}, 0.0f, 0.0f);
+    doneButton = addScaledSprite(this, "Setting_Done.png", {1190 * sx, 700 * sy}, 0.0f, 0.0f);
+    saveButton = addScaledSprite(this, "Setting_Save.png", {1090 * sx, 700 * sy}, 0.0f, 0.0f);
+    skipButton = addScaledSprite(this, "Setting_Skip.png", {187 * sx, 700 * sy}, 0.0f, 0.0f);
 }
 
 void setting_penal::buildWatchVideoPopup() {
@@ -99,10 +92,10 @@ void setting_penal::buildWatchVideoPopup() {
     addChild(watchVideoPopup, 99);
 
     // Window units as laid out: the two offsets and the centre are not scaled.
-    videoDimmer = addSprite(watchVideoPopup, "loading_LandScape_background.png", {683, 384}, 2 * sx, 2 * sy);
-    videoFrame = addSprite(watchVideoPopup, "exit_Popup.png", {683, 384}, designScale, designScale);
-    videoTitle = addSprite(watchVideoPopup, "video_title.png", {1029 * sx - 351, 334 * sy + 52}, sx, sy);
-    videoLevelPicture = addSprite(watchVideoPopup, "LS_Lvl1.png", {1046 * sx - 351, 524 * sy + 52}, 1, 1);
+    videoDimmer = addScaledSprite(watchVideoPopup, "loading_LandScape_background.png", {683, 384}, 2 * sx, 2 * sy);
+    videoFrame = addScaledSprite(watchVideoPopup, "exit_Popup.png", {683, 384}, designScale, designScale);
+    videoTitle = addScaledSprite(watchVideoPopup, "video_title.png", {1029 * sx - 351, 334 * sy + 52}, sx, sy);
+    videoLevelPicture = addScaledSprite(watchVideoPopup, "LS_Lvl1.png", {1046 * sx - 351, 524 * sy + 52}, 1, 1);
 
     videoLevelTitle = Label::createWithTTF(levelTitle(1), "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", 12.0f, {},
                                            Label::HAlign::Center, Label::VAlign::Center);
@@ -114,8 +107,8 @@ void setting_penal::buildWatchVideoPopup() {
         videoLevelPicture->addChild(videoLevelTitle);
     }
 
-    videoNoButton = addSprite(watchVideoPopup, "exit_no.png", {1148 * sx - 351, 230 * sy + 52}, 1, 1);
-    videoYesButton = addSprite(watchVideoPopup, "exit_yes.png", {920 * sx - 351, 230 * sy + 52}, 1, 1);
+    videoNoButton = addScaledSprite(watchVideoPopup, "exit_no.png", {1148 * sx - 351, 230 * sy + 52}, 1, 1);
+    videoYesButton = addScaledSprite(watchVideoPopup, "exit_yes.png", {920 * sx - 351, 230 * sy + 52}, 1, 1);
 
     schedule([this](float) { cycleLevelPicture(); }, 1.0f, REPEAT_FOREVER, 1.0f, kCycleKey);
 }

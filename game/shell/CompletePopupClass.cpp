@@ -9,6 +9,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "services/ButtonPress.h"
+#include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
 #include "services/SceneChange.h"
 #include "services/ScreenSetup.h"
@@ -57,12 +58,8 @@ bool CompletePopupClass::init() {
 void CompletePopupClass::buildPictures() {
     const float sx = designScaleX;
     const float sy = designScaleY;
-    auto add = [this](Node* parent, const char* file, Vec2 position, float scaleX, float scaleY) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(position);
-        sprite->setScale(scaleX, scaleY);
-        parent->addChild(sprite);
-        return sprite;
+    auto add = [](Node* parent, const char* file, Vec2 position, float scaleX, float scaleY) {
+        return addScaledSprite(parent, file, position, scaleX, scaleY);
     };
     auto arrive = [] { return EaseBackOut::create(MoveBy::create(1.0f, {-1000.0f, 0.0f})); };
     auto growIn = [sx, sy](float wait) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "activities/crafts/ColoringBook.h"
 #include "activities/crafts/InvitationCardView.h"
@@ -21,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "services/ButtonPress.h"
+#include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
 #include "services/SceneChange.h"
 #include "services/SceneFactory.h"
@@ -74,11 +76,7 @@ float labelSizeAt(int place) {
 GardenStage addGardenStage(Node* layer, float sx, float sy) {
     GardenStage garden;
     auto add = [layer, sx, sy](const char* file, float x, float y) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(x * sx, y * sy);
-        sprite->setScale(sx, sy);
-        layer->addChild(sprite);
-        return sprite;
+        return addDesignSprite(layer, file, x, y, sx, sy);
     };
     garden.background = add("DVT_MS_Bg.png", 683, 384);
     garden.bushes = add("DVT_MS_Bg_Bushes1.png", 683, 384);
@@ -113,6 +111,24 @@ Sprite* addMoreAppsTile(Node* layer, float sx, float sy) {
     badge->setPosition(154, 252);
     tile->addChild(badge);
     return tile;
+}
+
+void addTileBurst(Node* menu, Sprite* tile) {
+    ParticleSystem* burst = ParticleSystem::create("flowerExplosion.plist");
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(tile->getPosition());
+    menu->addChild(burst);
+}
+
+bool tapMoreAppsTile(Node* menu, Sprite* tile, Node* gate, const Vec2& point, std::function<void()> open) {
+    if (!isHit(tile, point) || tile->getNumberOfRunningActions() > 0 || gate->getNumberOfRunningActions() > 0) {
+        return false;
+    }
+    playEffect("buttons.mp3");
+    gate->runAction(DelayTime::create(0.5f));
+    tile->runAction(pressPulse(0.1f, 0.9f));
+    menu->scheduleOnce([open = std::move(open)](float) { open(); }, 0.05f, "MoreApp");
+    return true;
 }
 
 Scene* LevelScreenNew::createScene() { return createSceneWith<LevelScreenNew>(); }
@@ -376,10 +392,7 @@ bool LevelScreenNew::onTile(const Vec2& point) {
         unschedule("showFullAds");
         playEffect("particles_" + std::to_string(Random::uniformInt(1, 8)) + ".mp3");
         backgroundSprite->runAction(DelayTime::create(0.5f));
-        ParticleSystem* burst = ParticleSystem::create("flowerExplosion.plist");
-        burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(tile->getPosition());
-        addChild(burst);
+        addTileBurst(this, tile);
         tile->runAction(pressPulse(0.1f, 0.9f));
         scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
         return true;
@@ -388,14 +401,7 @@ bool LevelScreenNew::onTile(const Vec2& point) {
 }
 
 void LevelScreenNew::onMoreAppsTile(const Vec2& point) {
-    if (!isHit(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
-        backgroundSprite->getNumberOfRunningActions() > 0) {
-        return;
-    }
-    playEffect("buttons.mp3");
-    backgroundSprite->runAction(DelayTime::create(0.5f));
-    moreAppsTile->runAction(pressPulse(0.1f, 0.9f));
-    scheduleOnce([this](float) { MoreApp(); }, 0.05f, "MoreApp");
+    tapMoreAppsTile(this, moreAppsTile, backgroundSprite, point, [this] { MoreApp(); });
 }
 
 void LevelScreenNew::callThisToRedirect() {

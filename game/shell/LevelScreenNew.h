@@ -5,6 +5,7 @@
 // switch. Entering the menu starts a clean selection for the run.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -32,6 +33,15 @@ GardenStage addGardenStage(engine::Node* layer, float designScaleX, float design
 // Adds the more-apps tile of both menus to `layer`, unplaced, with its
 // turning flower.
 engine::Sprite* addMoreAppsTile(engine::Node* layer, float designScaleX, float designScaleY);
+
+// The flower burst over a tapped tile of a menu.
+void addTileBurst(engine::Node* menu, engine::Sprite* tile);
+
+// A tap on a menu's more-apps tile: unless it or the `gate` is busy, the tile
+// pulses, the gate holds for half a second and `open` runs shortly after.
+// True when the tap was the tile's.
+bool tapMoreAppsTile(engine::Node* menu, engine::Sprite* tile, engine::Node* gate, const engine::Vec2& point,
+                     std::function<void()> open);
 
 class LevelScreenNew : public engine::Layer {
 public:

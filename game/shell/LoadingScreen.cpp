@@ -11,6 +11,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "services/DesignSprite.h"
 #include "services/SceneFactory.h"
 #include "services/ScreenSetup.h"
 
@@ -38,11 +39,7 @@ bool LoadingScreen::init() {
     const float sx = designScaleX;
     const float sy = designScaleY;
     auto add = [this, sx, sy](const char* file, float x, float y) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(x * sx, y * sy);
-        sprite->setScale(sx, sy);
-        addChild(sprite);
-        return sprite;
+        return addDesignSprite(this, file, x, y, sx, sy);
     };
     backgroundSprite = add("loading_LandScape_background.png", 683, 384);
 

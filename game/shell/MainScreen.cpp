@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Sprite.h"
+#include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
 #include "services/ButtonPress.h"
 #include "services/SceneChange.h"
@@ -76,11 +77,7 @@ bool MainScreen::init() {
     buildButtons();
 
     auto add = [this, sx, sy](const char* file, float x, float y) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(x * sx, y * sy);
-        sprite->setScale(sx, sy);
-        addChild(sprite);
-        return sprite;
+        return addDesignSprite(this, file, x, y, sx, sy);
     };
     pots[0] = add("DVT_MS_Pot1.png", 96, 176);
     pots[1] = add("DVT_MS_Pot2.png", 1276, 167);
@@ -104,11 +101,7 @@ void MainScreen::buildButtons() {
     const float sx = designScaleX;
     const float sy = designScaleY;
     auto add = [this, sx, sy](const char* file, Vec2 point) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(point.x * sx, point.y * sy);
-        sprite->setScale(sx, sy);
-        addChild(sprite);
-        return sprite;
+        return addDesignSprite(this, file, point.x, point.y, sx, sy);
     };
     auto arrive = [sx, sy](float after, Vec2 point) {
         return Sequence::create(DelayTime::create(after),

@@ -14,7 +14,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Label.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "services/ButtonPress.h"
 #include "services/KivoMoreApps.h"
@@ -161,10 +160,7 @@ bool RecipesLevelscreen::onDish(const Vec2& point) {
         AudioEngine::instance().stopAllEffects();
         playEffect("buttons.mp3");
         backgroundSprite->runAction(DelayTime::create(0.5f));
-        ParticleSystem* burst = ParticleSystem::create("flowerExplosion.plist");
-        burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(tile->getPosition());
-        addChild(burst);
+        addTileBurst(this, tile);
         tile->runAction(pressPulse(0.1f, 0.9f));
         whichDish = dish;
         scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
@@ -174,14 +170,7 @@ bool RecipesLevelscreen::onDish(const Vec2& point) {
 }
 
 void RecipesLevelscreen::onMoreAppsTile(const Vec2& point) {
-    if (!isHit(moreAppsTile, point) || moreAppsTile->getNumberOfRunningActions() > 0 ||
-        backgroundSprite->getNumberOfRunningActions() > 0) {
-        return;
-    }
-    playEffect("buttons.mp3");
-    backgroundSprite->runAction(DelayTime::create(0.5f));
-    moreAppsTile->runAction(pressPulse(0.1f, 0.9f));
-    scheduleOnce([this](float) { MoreApp(); }, 0.05f, "MoreApp");
+    tapMoreAppsTile(this, moreAppsTile, backgroundSprite, point, [this] { MoreApp(); });
 }
 
 void RecipesLevelscreen::callThisToRedirect() {

@@ -8,6 +8,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
 #include "services/SceneChange.h"
 #include "services/SceneFactory.h"
@@ -57,11 +58,7 @@ void StartScreen::buildStage() {
     const float sx = designScaleX;
     const float sy = designScaleY;
     auto add = [this, sx, sy](const char* file, float x, float y) {
-        Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(x * sx, y * sy);
-        sprite->setScale(sx, sy);
-        addChild(sprite);
-        return sprite;
+        return addDesignSprite(this, file, x, y, sx, sy);
     };
     backgroundSprite = add("StartScreen_BG.png", 683, 384);
 
