@@ -131,6 +131,18 @@ bool tapMoreAppsTile(Node* menu, Sprite* tile, Node* gate, const Vec2& point, st
     return true;
 }
 
+bool menuTakesBackKey(const Node* menu, KeyCode key, bool leaving) {
+    if (key != KeyCode::Back) {
+        return false;
+    }
+    // A change already started (an entry opening) is not followed by a
+    // second one; the back button's own wait is cut short.
+    if (sceneChangeUnderway()) {
+        return false;
+    }
+    return !leaving || menu->isScheduled("redirToMain");
+}
+
 Scene* LevelScreenNew::createScene() { return createSceneWith<LevelScreenNew>(); }
 
 LevelScreenNew* LevelScreenNew::create() { return makeAutoreleased<LevelScreenNew>(); }
@@ -463,18 +475,9 @@ void LevelScreenNew::goHome() {
 
 void LevelScreenNew::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
-    if (key != KeyCode::Back) {
-        return;
+    if (menuTakesBackKey(this, key, leaving_)) {
+        goHome();
     }
-    // A change already started (a level opening, the back button) is not
-    // followed by a second one.
-    if (sceneChangeUnderway()) {
-        return;
-    }
-    if (leaving_ && !isScheduled("redirToMain")) {
-        return;
-    }
-    goHome();
 }
 
 void LevelScreenNew::MoreApp() {

@@ -37,6 +37,11 @@ engine::Sprite* addMoreAppsTile(engine::Node* layer, float designScaleX, float d
 // The flower burst over a tapped tile of a menu.
 void addTileBurst(engine::Node* menu, engine::Sprite* tile);
 
+// Whether the back key leaves a menu now: not while a scene change is on its
+// way, nor once the menu is leaving, unless by its back button still waiting
+// ("redirToMain").
+bool menuTakesBackKey(const engine::Node* menu, engine::KeyCode key, bool leaving);
+
 // A tap on a menu's more-apps tile: unless it or the `gate` is busy, the tile
 // pulses, the gate holds for half a second and `open` runs shortly after.
 // True when the tap was the tile's.

@@ -206,13 +206,7 @@ void RecipesLevelscreen::redirToMain() {
 
 void RecipesLevelscreen::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
-    if (key != KeyCode::Back) {
-        return;
-    }
-    if (sceneChangeUnderway()) {
-        return;
-    }
-    if (leaving_ && !isScheduled("redirToMain")) {
+    if (!menuTakesBackKey(this, key, leaving_)) {
         return;
     }
     AudioEngine::instance().stopAllEffects();
