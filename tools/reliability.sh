@@ -63,7 +63,8 @@ if CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDOVETIDE_FUZZ=ON -DDOVETIDE_T
   cmake --build build/fuzz --target help >"$work/fuzz-targets.txt" 2>/dev/null
   for dir in tests/fuzz/corpus/*/; do
     name=$(basename "$dir")
-    if grep -qx "\.\.\. fuzz_$name" "$work/fuzz-targets.txt"; then
+    # "... fuzz_x" from Makefiles, "fuzz_x: phony" from Ninja.
+    if grep -qE "^(\.\.\. )?fuzz_$name(:.*)?$" "$work/fuzz-targets.txt"; then
       targets+=("$name")
     else
       echo "reliability: no target fuzz_$name in this build (skipped)"
