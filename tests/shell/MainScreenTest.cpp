@@ -78,6 +78,29 @@ TEST_F(MainScreenTest, PlayOpensTheLevelMenuOnceAfterItsPress) {
     EXPECT_NE(NavigationWorld::shown<LevelScreenNew>(), nullptr);
 }
 
+TEST_F(MainScreenTest, PlayShowsPageOneWithTheSlideInWhateverPageWasOnShow) {
+    world.advance(7.1);
+    whichScreenNo = 2;  // as if page 2 had been left on show
+    world.tap(kPlay);
+    world.advance(1.1);
+    ASSERT_EQ(NavigationWorld::destinationName(), "LevelScreenNew");
+    world.advance(0.4);
+    auto* menu = NavigationWorld::shown<LevelScreenNew>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(whichScreenNo, 1);
+    EXPECT_FALSE(isFromMainScreen);
+    EXPECT_EQ(menu->nextArrow->getOpacity(), 255);
+    EXPECT_EQ(menu->prevArrow->getOpacity(), 100);
+    // Page 1's tiles are still on their way in from the right.
+    EXPECT_GT(menu->tileAtPlace(7)->getPositionX(), LevelScreenNew::slotOfPlace(7).x + 1000.0f);
+    world.advance(3.6);
+    for (int place = 1; place <= 7; ++place) {
+        EXPECT_NEAR(menu->tileAtPlace(place)->getPositionX(), LevelScreenNew::slotOfPlace(place).x, 0.01f)
+            << "place " << place;
+    }
+    EXPECT_NEAR(menu->moreAppsTile->getPositionX(), 1113.0f, 0.01f);
+}
+
 TEST_F(MainScreenTest, PlayFadesAfterTheOneSecondPress) {
     world.advance(7.1);
     world.tap(kPlay);

@@ -71,9 +71,13 @@ TEST_F(RecipesLevelTest, EachDishOpensItsActivityAfterAnInterstitial) {
 }
 
 TEST_F(RecipesLevelTest, TheComingSoonTileDoesNothing) {
-    enter();
+    RecipesLevelscreen* menu = enter();
+    const std::size_t children = menu->getChildrenCount();
     world.audio().clearCalls();
     world.tap(kDishPoints[5]);
+    // No burst joins the menu and the tile does not press.
+    EXPECT_EQ(menu->getChildrenCount(), children);
+    EXPECT_EQ(menu->dishTiles[5]->getNumberOfRunningActions(), 0u);
     world.advance(1.0);
     EXPECT_TRUE(world.audio().calls().empty());
     EXPECT_EQ(whichDish, 0);
