@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/base/Log.h"
+#include "services/KivoMoreApps.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -45,6 +46,14 @@ TEST_F(StartHookTest, EachStartLogsOneLineAndKeepsANewApplication) {
     EXPECT_EQ(engine::Application::getInstance(), second)
         << "destroying the earlier object must not unhook the new one";
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(StartHookTest, ReplacedApplicationReleasesTheCrossPromotion) {
+    applicationStartHook();
+    ASSERT_NE(KivoMoreApps::getInstance(), nullptr);
+    applicationStartHook();
+    EXPECT_EQ(KivoMoreApps::existing(), nullptr) << "the old application's destructor drops the singleton";
+    EXPECT_NE(startedGameApplication(), nullptr);
 }
 
 // Sees, from inside its destructor, what the slot holds at that moment.

@@ -19,6 +19,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "services/KivoMoreApps.h"
 #include "services/SettingPanelStage.h"
 #include "services/setting_penal.h"
 #include "shell/CompletePopupClass.h"
@@ -144,6 +145,23 @@ TEST_F(SettingPanelTest, BackButtonOpensTheExitPopupAfterFourTenths) {
     EXPECT_TRUE(engine::Preferences::instance().getBool("rectads"));
     auto files = world.audio().effectFiles();
     EXPECT_EQ(std::count(files.begin(), files.end(), "buttons.mp3"), 1);
+}
+
+TEST_F(SettingPanelTest, MoreAppsButtonOpensTheListOnThePanelAfterFourTenths) {
+    start(4);  // locked: the more-apps button still works
+    world.tap({1300, 700});
+    EXPECT_TRUE(popupClosed());
+    EXPECT_FALSE(isExitShow);
+    auto files = world.audio().effectFiles();
+    EXPECT_EQ(std::count(files.begin(), files.end(), "buttons.mp3"), 1);
+    world.advance(0.3);
+    EXPECT_FALSE(sentEvent("MoreClick"));
+    EXPECT_EQ(panel()->getChildByName("LayerMOREAPPS"), nullptr);
+    world.advance(0.1);
+    EXPECT_TRUE(sentEvent("MoreClick"));
+    engine::Node* list = panel()->getChildByName("LayerMOREAPPS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getLocalZOrder(), 200);
 }
 
 TEST_F(SettingPanelTest, BackKeyOpensOneExitPopup) {
@@ -290,6 +308,27 @@ TEST(SettingPanelIconAd, NoIconAdOnLevelsOneTwoSevenAndFifteen) {
         const bool expected = level != 1 && level != 2 && level != 7 && level != 15;
         EXPECT_EQ(setting_penal::showsIconAd(level), expected) << "level " << level;
     }
+}
+
+TEST(SettingPanelIconAd, PanelAsksForTheIconAdOnlyOffTheQuietLevels) {
+    // Asking for the icon ad is what brings the cross-promotion object up;
+    // on the quiet levels the panel never asks.
+    struct Case {
+        int level;
+        bool iconAd;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{4, true}, Case{7, false}, Case{8, true},
+                         Case{15, false}}) {
+        const int level = c.level;
+        SCOPED_TRACE("level " + std::to_string(level));
+        KivoMoreApps::release();
+        OverlayWorld fresh;
+        whichLevel = level;
+        StubActivity* stub = nullptr;
+        fresh.runScene(stubScene(&stub));
+        EXPECT_EQ(KivoMoreApps::existing() != nullptr, c.iconAd);
+    }
+    KivoMoreApps::release();
 }
 
 // --- Reward poll ----------------------------------------------------------------

@@ -256,7 +256,12 @@ TEST(CompletePopup, MoreGamesKeepsThePopupUp) {
     Finished f(5);
     f.settle();
     f.world.tap(kMoreGames);
-    f.world.advance(0.3);
+    f.world.advance(0.15);
+    EXPECT_EQ(f.popup->getChildByName("LayerMOREAPPS"), nullptr) << "opened before the press ended";
+    f.world.advance(0.15);
+    engine::Node* list = f.popup->getChildByName("LayerMOREAPPS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getLocalZOrder(), 200);
     EXPECT_TRUE(isLvlComplete);
     EXPECT_EQ(fadeTarget(0.3f), nullptr);
     // Once its press is over it answers again.

@@ -216,6 +216,9 @@ TEST(ExitPopup, MoreLogsInOrderAndKeepsThePopupUp) {
     EXPECT_FALSE(engine::Preferences::instance().getBool("rectads", true));
     EXPECT_TRUE(isExitShow);
     EXPECT_NE(exitPopupOf(a.activity->panel), nullptr);
+    engine::Node* list = a.popup->getChildByName("LayerMOREAPPS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getLocalZOrder(), 200);
     // Yes still works afterwards.
     a.world.tap(kYes);
     EXPECT_NE(fadeTarget(0.5f), nullptr);
