@@ -237,6 +237,66 @@ TEST_F(Making, TurnOverNamesTheShellAndASecondTapDoesNothing) {
     EXPECT_EQ(a->itemNameLabel->getString(), "Sea shell");
 }
 
+// A missed glue bottle goes home in 0.2 s with the bowl picture; the second
+// bottle is tool 10 but shows the first one's bowl picture.
+class GlueMiss : public Making, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlueMiss, ReturnsToItsBowlWithTheBowlPicture) {
+    const int step = GetParam();
+    playUpTo(step - 1);
+    ASSERT_EQ(a->currentStep, step);
+    const Vec2 home = toolAt(step);
+    world.dragHeld(home, {900, 650});
+    EXPECT_EQ(a->tools[step]->getPictureName(), "PV_RakhiItem7.png");
+    world.touchUp({900, 650});
+    world.step();
+    EXPECT_FALSE(a->isDragging);
+    EXPECT_EQ(a->tools[step]->getPictureName(), "PV_BowItem7.png");
+    world.advance(0.25);
+    EXPECT_EQ(toolAt(step), home);
+    EXPECT_EQ(a->tools[step]->getOpacity(), 255);
+    EXPECT_EQ(a->currentStep, step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bottles, GlueMiss, ::testing::Values(7, 10));
+
+TEST_F(Making, StonesTakeAnySpotOnTheCentreDiamondAndLieAtTheirOwn) {
+    playUpTo(11);
+    ASSERT_EQ(a->currentStep, 12);
+    const Vec2 centre = a->placedDiamonds[0]->getPosition();
+    // Just beside the centre diamond's box: a miss.
+    world.dragTo(toolAt(12), centre + Vec2(70, 0));
+    world.advance(0.8);
+    EXPECT_EQ(a->currentStep, 12);
+    EXPECT_EQ(a->redStones[0]->getScaleX(), 0.0f);
+
+    // On its corner: the red stones appear at their fixed spots.
+    const std::size_t bursts = RitualWorld::bursts(a).size();
+    world.dragTo(toolAt(12), centre + Vec2(50, 40));
+    EXPECT_EQ(a->currentStep, 13);
+    world.advance(0.25);
+    EXPECT_EQ(toolAt(12), centre);
+    EXPECT_EQ(a->tools[12]->getScaleX(), 0.0f);
+    EXPECT_EQ(a->redStones[0]->getPosition(), Vec2(611, 402));
+    EXPECT_EQ(a->redStones[1]->getPosition(), Vec2(754, 407));
+    for (engine::Sprite* stone : a->redStones) {
+        EXPECT_EQ(stone->getScaleX(), 1.0f);
+    }
+    ASSERT_EQ(RitualWorld::bursts(a).size(), bursts + 1);
+    EXPECT_EQ(RitualWorld::bursts(a).back(), a->rakhiFront->getPosition());
+    EXPECT_TRUE(a->placedDiamonds[0]->isVisible()) << "the diamond stays";
+
+    world.advance(1.0);
+    world.dragTo(toolAt(13), centre + Vec2(-50, -40));
+    EXPECT_EQ(a->currentStep, 14);
+    world.advance(0.25);
+    const Vec2 whiteSpots[4] = {{624, 459}, {624, 352}, {739, 461}, {743, 352}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(a->whiteStones[k]->getPosition(), whiteSpots[k]) << k;
+        EXPECT_EQ(a->whiteStones[k]->getScaleX(), 1.0f) << k;
+    }
+}
+
 // The travelling hand is somewhere on its way from `from` to `to`.
 bool onSegment(Vec2 p, Vec2 from, Vec2 to) {
     const Vec2 d = to - from;

@@ -113,6 +113,9 @@ TEST_F(Decoration, PraiseOnlyOnADrawOfTwo) {
     EXPECT_EQ(world.effectsStartingWith("appreciation_"), 1u);
     EXPECT_EQ(world.effects("tap.mp3"), 2u);
     EXPECT_EQ(a->thumbnails.thumb(1, 1)->getNumberOfRunningActions(), 1u);
+    world.step();
+    ASSERT_EQ(RitualWorld::bursts(a).size(), 2u);
+    EXPECT_EQ(RitualWorld::bursts(a).back(), a->designSprite->getPosition());
 }
 
 TEST_F(Decoration, DoneAndSaveComeOnceEveryCategoryWasUsed) {

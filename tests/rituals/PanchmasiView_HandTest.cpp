@@ -96,6 +96,28 @@ TEST_F(Tying, RakhiTurnOverAndFiveTapsLeadToTheDecoration) {
     EXPECT_NE(dynamic_cast<PanchmasiView_Decoration*>(world.scene()->getTopLayer()), nullptr);
 }
 
+TEST_F(Tying, HandPointsAcrossTheWristThenAtTheKnot) {
+    world.advance(3.1);
+    world.tap(kRakhiRest);
+    EXPECT_FALSE(RitualWorld::handShown(a));
+    world.advance(2.55);
+    // Across the wrist, towards the turn-over.
+    EXPECT_TRUE(RitualWorld::handShown(a));
+    const Vec2 hand = RitualWorld::handAt(a);
+    EXPECT_GE(hand.x, 520.0f);
+    EXPECT_LT(hand.x, 851.0f);
+    EXPECT_NEAR(hand.y, 385.0f + (hand.x - 520.0f) * 4.0f / 331.0f, 0.5f);
+
+    world.tap(kIcon);
+    EXPECT_FALSE(RitualWorld::handShown(a));
+    world.advance(0.55);
+    EXPECT_EQ(RitualWorld::handAt(a), Vec2(721, 257));
+    world.tap(kTied);
+    EXPECT_FALSE(RitualWorld::handShown(a));
+    world.advance(0.55);
+    EXPECT_EQ(RitualWorld::handAt(a), Vec2(731, 213));
+}
+
 TEST_F(Tying, BackKeyBeforeTheFadeHoldsItUntilNo) {
     untilTying();
     for (int k = 0; k < 5; ++k) {

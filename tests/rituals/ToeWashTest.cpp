@@ -78,7 +78,11 @@ TEST_F(ToeWash, EveryStepSpokenOnceInOrderAndTheLevelEndsOnTimeline) {
     EXPECT_FALSE(a->toeMarks[2]->isVisible());
     EXPECT_EQ(RitualWorld::bursts(a).size(), burstsBefore);
     world.advance(0.1);
-    // The mark shows with its event burst and the step moves on.
+    // The petals themselves went over and are gone; the mark shows with its
+    // event burst and the step moves on.
+    EXPECT_FALSE(a->plateItems[2]->isVisible());
+    EXPECT_FLOAT_EQ(a->plateItems[2]->getPositionX(), 12345678848.0f);
+    EXPECT_EQ(a->plateItems[0]->getPosition(), Vec2(786, 161)) << "the bowls never move";
     EXPECT_TRUE(a->toeMarks[2]->isVisible());
     EXPECT_EQ(a->currentStep, 11);
     ASSERT_EQ(RitualWorld::bursts(a).size(), burstsBefore + 1);
