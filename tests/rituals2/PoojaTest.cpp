@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "rituals2/RitualWorld.h"
 #include "services/setting_penal.h"
+#include "services/Particle.h"
+#include "shell/CompletePopupClass.h"
 
 namespace rituals_test {
 namespace {
@@ -334,7 +336,44 @@ TEST(PoojaEnd, WaterRingThenTheCoconutAndThePopup) {
     EXPECT_EQ(a->currentStep, 22);
     EXPECT_TRUE(a->coconutPieces[3]->isVisible());
     EXPECT_TRUE(isLvlComplete);
-    EXPECT_TRUE(a->isLevelFinishing());
+}
+
+// The level-complete bursts (not the step bursts) the particle layer shows.
+int levelBursts(const RandalMatanaLotaView* a) {
+    int n = 0;
+    for (const engine::Node* child : a->particleLayer->getChildren()) {
+        n += child->getPictureName() == "success (7).plist" ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(PoojaEnd, TheCoconutBreaksAndThePopupComesInOneCallbackTheBurstHalfASecondLater) {
+    PoojaWorld world;
+    RandalMatanaLotaView* a = world.a();
+    world.playTo(21);
+    ASSERT_EQ(a->currentStep, 21);
+    world.place(a->coconut->getPosition(), a->coconutPieces[1]->getPosition());
+    int frames = 0;
+    while (!a->coconutPieces[1]->isVisible() && frames < 300) {
+        world.step();
+        ++frames;
+    }
+    ASSERT_TRUE(a->coconutPieces[1]->isVisible());
+    EXPECT_FALSE(a->coconut->isVisible());
+    EXPECT_TRUE(isLvlComplete);
+    int popups = 0;
+    for (const engine::Node* child : a->getChildren()) {
+        if (dynamic_cast<const CompletePopupClass*>(child) != nullptr) {
+            ++popups;
+            EXPECT_EQ(child->getLocalZOrder(), 99);
+        }
+    }
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(levelBursts(a), 0);
+    world.advance(0.45);
+    EXPECT_EQ(levelBursts(a), 0);
+    world.advance(0.1);
+    EXPECT_EQ(levelBursts(a), 1);
 }
 
 TEST(PoojaBackKey, PausesTheStrikeAndNoLetsItFinish) {

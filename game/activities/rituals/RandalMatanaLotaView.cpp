@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
 #include "services/Particle.h"
+#include "shell/CompletePopupClass.h"
 
 using namespace engine;
 
@@ -610,7 +611,13 @@ void RandalMatanaLotaView::breakCoconut() {
             for (int k = 1; k <= 3; ++k) {
                 coconutPieces[k]->setVisible(true);
             }
-            finishLevel(0.0f, backgroundSprite->getPosition(), 0.5f);
+            // The popup comes in this very callback, not a frame later.
+            if (particleLayer != nullptr) {
+                particleLayer->showParticle(backgroundSprite->getPosition(), true, 0.5f);
+            }
+            if (CompletePopupClass* popup = CompletePopupClass::create()) {
+                addChild(popup, 99);
+            }
         })));
 }
 
