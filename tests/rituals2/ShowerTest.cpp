@@ -130,6 +130,60 @@ TEST(ShowerWalk, EndsAt11Point3SecondsAndStep8StaysSilentUntilAMiss) {
     EXPECT_EQ(timesSpoken("place garlands to character"), 1);
 }
 
+int timesSpoken(const ShowerWorld& world, const std::string& text) {
+    const std::vector<std::string> all = world.spoken();
+    return static_cast<int>(std::count(all.begin(), all.end(), text));
+}
+
+TEST(ShowerVoice, Step6SpeaksAnEmptyTextAndStillHints) {
+    ShowerWorld world;
+    BabyShowerRitual* r = world.s();
+    world.playTo(6);
+    ASSERT_EQ(r->currentStep, 6);
+    world.advance(1.2);
+    ASSERT_FALSE(world.spoken().empty());
+    EXPECT_EQ(world.spoken().back(), "");
+    EXPECT_EQ(timesSpoken(world, ""), 1);
+    EXPECT_TRUE(handShown(r->hintLayer));
+}
+
+TEST(ShowerVoice, Steps19To23SpeakAnEmptyTextOnTheirFirstHint) {
+    ShowerWorld world;
+    BabyShowerRitual* r = world.s();
+    world.playTo(18);
+    ASSERT_EQ(r->currentStep, 18);
+    world.advance(1.2);
+    EXPECT_EQ(world.spoken().back(), "put all objects from supda to paalav");
+    const int before = timesSpoken(world, "");
+    // Each transfer waits for the next step's first hint.
+    for (int step = 18; step <= BabyShowerRitual::kLastStep; ++step) {
+        world.transfer(step % 2 == 0);
+        world.advance(1.2);
+        ASSERT_EQ(r->currentStep, step + 1);
+        EXPECT_EQ(world.spoken().back(), "") << "step " << step + 1;
+        EXPECT_EQ(timesSpoken(world, ""), before + step - 17) << "step " << step + 1;
+    }
+    EXPECT_TRUE(r->isHintSpoken[23]);
+    EXPECT_FALSE(handShown(r->hintLayer));
+}
+
+TEST(ShowerTemple, Step9StaysSilentUntilAPieceIsLiftedAwayFromItsTarget) {
+    ShowerWorld world;
+    BabyShowerRitual* r = world.s();
+    world.playTo(9);
+    ASSERT_EQ(r->currentStep, 9);
+    world.advance(3.0);
+    EXPECT_EQ(timesSpoken(world, "garland to photo"), 0);
+    EXPECT_FALSE(handShown(r->hintLayer));
+    world.place(at(r->templeThumbs[1], r), Vec2{1200, 650});
+    world.advance(1.0);
+    EXPECT_EQ(timesSpoken(world, "garland to photo"), 0);
+    EXPECT_FALSE(handShown(r->hintLayer));
+    world.advance(0.2);
+    EXPECT_EQ(timesSpoken(world, "garland to photo"), 1);
+    EXPECT_TRUE(handShown(r->hintLayer));
+}
+
 struct GarlandMove {
     int thumb;
     int over;    // the spot the thumbnail is moved onto
