@@ -199,6 +199,13 @@ std::vector<std::uint8_t> hugeJpeg() {
                  64);
 }
 
+// Within the side limit, but more pixels in all than a picture may have.
+std::vector<std::uint8_t> jpegOf8192Squared() {
+    return bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0x00, 0x20, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
+                  0xFF, 0xD9},
+                 64);
+}
+
 struct BadInput {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -215,6 +222,7 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         {"huge bmp", hugeBmp(), "too large"},
         {"huge gif frame", hugeGifFrame(), "too large"},
         {"huge jpeg", hugeJpeg(), "too large"},
+        {"jpeg of 8192 x 8192", jpegOf8192Squared(), "too large"},
         {"svg", bytes({'<', 's', 'v', 'g', ' ', 'w', 'i', 'd', 't', 'h', '=', '"', '9', '"', '/', '>'})},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@ class Image {
 public:
     Image() = default;
     // A buffer whose size is not width * height * 4 is cut or zero-filled to
-    // fit; a size beyond 16384 on a side (or 8192 x 8192 pixels in all)
+    // fit; a size beyond 16384 on a side (or 4096 x 4096 pixels in all)
     // makes an empty image.
     Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied);
 

@@ -7,7 +7,7 @@
 namespace engine::image {
 
 inline constexpr int kMaxSide = 16384;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{8192} * 8192;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 4096;
 
 inline bool sizeAllowed(std::int64_t w, std::int64_t h) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
