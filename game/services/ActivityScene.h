@@ -168,6 +168,12 @@ protected:
     virtual bool onStepTouchBegan(const engine::Vec2& point) { (void)point; return false; }
     virtual void onStepTouchMoved(const engine::Vec2& point) { (void)point; }
     virtual void onStepTouchEnded(const engine::Vec2& point) { (void)point; }
+    // A drag the step runs itself, tried after the step's tools; true holds
+    // the finger as a tool pick does.
+    virtual bool onStepDragBegan(const engine::Vec2& point) { (void)point; return false; }
+    // The step's own drag ends as a miss: its finger's end was lost, or it
+    // lifted under a popup.
+    virtual void onStepDragLost() {}
     // The tools the child may pick in `step`, tested in order.
     virtual std::vector<StepTool> toolsOfStep(int step) { (void)step; return {}; }
     virtual DropTarget targetOfStep(int step, int toolId) { (void)step; (void)toolId; return {}; }
@@ -214,6 +220,9 @@ private:
     void dragTo(const engine::Vec2& point);
     bool testDrop();
     void miss();
+    // The held drag whose finger is gone: the tool's goes home, a step's own
+    // is the step's to end.
+    void endLostDrag();
     ActivityOptions::DropTest dropTestNow();
     void speakOnce(int step, float delay);
     void pauseForBackKey();

@@ -82,9 +82,7 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
             return;
         }
         trackedTouch_ = -1;
-        if (isDragging && held_) {
-            miss();
-        }
+        endLostDrag();
     }
     Touch* touch = touches.front();
     const Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -94,7 +92,7 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
     if (onStepTouchBegan(point)) {
         return;
     }
-    if (tryPick(point)) {
+    if (tryPick(point) || onStepDragBegan(point)) {
         trackedTouch_ = touch->getId();
     }
 }
@@ -186,8 +184,8 @@ void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* ev
     if (guarded()) {
         // A drag whose finger lifts under a popup goes home rather than
         // hanging in the air.
-        if (wasTracked && isDragging && held_) {
-            miss();
+        if (wasTracked) {
+            endLostDrag();
         }
         return;
     }
@@ -236,6 +234,17 @@ bool ActivityScene::testDrop() {
     }
     pickedTool = 0;
     return true;
+}
+
+void ActivityScene::endLostDrag() {
+    if (!isDragging) {
+        return;
+    }
+    if (held_) {
+        miss();
+    } else {
+        onStepDragLost();
+    }
 }
 
 void ActivityScene::miss() {

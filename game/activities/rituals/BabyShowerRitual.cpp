@@ -7,7 +7,6 @@
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/events/Touch.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -338,26 +337,9 @@ void BabyShowerRitual::showStepHint(int step) {
 
 // --- Touch began -------------------------------------------------------------
 
-void BabyShowerRitual::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    const DragFinger::Began began = finger_.began(touches);
-    if (began.lostEnd && isDragging) {
-        miss();
-    }
-    if (began.touch == nullptr) {
-        return;
-    }
-    const Vec2 point = convertToNodeSpace(began.touch->getLocation());
-    if (isExitShow || isLvlComplete) {
-        return;
-    }
-    if (backgroundSprite->getNumberOfRunningActions() == 1) {
-        return;
-    }
-    if (pick(point)) {
-        finger_.hold(began.touch);
-    }
-}
+bool BabyShowerRitual::onStepDragBegan(const Vec2& point) { return pick(point); }
+
+void BabyShowerRitual::onStepDragLost() { miss(); }
 
 bool BabyShowerRitual::pick(const Vec2& point) {
     if (isDragging || isSucceededStepLatched()) {
@@ -471,14 +453,8 @@ void BabyShowerRitual::openDoor() {
 
 // --- Touch moved -------------------------------------------------------------
 
-void BabyShowerRitual::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    Touch* touch = finger_.of(touches);
-    if (touch == nullptr) {
-        return;
-    }
-    const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (isExitShow || isLvlComplete || !isDragging) {
+void BabyShowerRitual::onStepTouchMoved(const Vec2& point) {
+    if (!isDragging) {
         return;
     }
     dragTo(point);
@@ -631,22 +607,7 @@ void BabyShowerRitual::countAarti() {
 
 // --- Touch ended -------------------------------------------------------------
 
-void BabyShowerRitual::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    Touch* touch = finger_.of(touches);
-    if (touch == nullptr) {
-        return;
-    }
-    const bool wasHeld = finger_.letGo(touch);
-    const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (isExitShow || isLvlComplete) {
-        // A drag whose finger lifts under a popup goes home.
-        if (wasHeld && isDragging) {
-            miss();
-        }
-        return;
-    }
-    ++touchEndCount;
+void BabyShowerRitual::onStepTouchEnded(const Vec2& point) {
     if (!isDragging) {
         return;
     }

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "activities/DragFinger.h"
 #include "services/ActivityScene.h"
 
 namespace engine {
@@ -27,10 +26,6 @@ public:
 
     BabyShowerRitual() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene();
-
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     // Shows the temple thumbnails of `thumbPage`.
     void showMainThumb();
@@ -91,6 +86,10 @@ protected:
     void buildStage() override;
     void bringToolsIn(int step) override;
     void showStepHint(int step) override;
+    bool onStepDragBegan(const engine::Vec2& point) override;
+    void onStepTouchMoved(const engine::Vec2& point) override;
+    void onStepTouchEnded(const engine::Vec2& point) override;
+    void onStepDragLost() override;
 
 private:
     void buildOutside();
@@ -121,5 +120,4 @@ private:
     void miss();
     void showCounter();
 
-    DragFinger finger_;
 };

@@ -9,7 +9,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/events/Touch.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
@@ -311,26 +310,16 @@ void RandalMatanaLotaView::showStepHint(int step) {
 
 // --- Touch began -----------------------------------------------------------------
 
-void RandalMatanaLotaView::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    const DragFinger::Began began = finger_.began(touches);
-    if (began.lostEnd && isDragging) {
-        miss();
-    }
-    if (began.touch == nullptr) {
-        return;
-    }
-    const Vec2 point = convertToNodeSpace(began.touch->getLocation());
-    if (isExitShow || isLvlComplete) {
-        return;
-    }
+bool RandalMatanaLotaView::onStepTouchBegan(const Vec2& point) {
     if (!matchOpen()) {
         tapArrow(point);
     }
-    if (pick(point)) {
-        finger_.hold(began.touch);
-    }
+    return false;
 }
+
+bool RandalMatanaLotaView::onStepDragBegan(const Vec2& point) { return pick(point); }
+
+void RandalMatanaLotaView::onStepDragLost() { miss(); }
 
 bool RandalMatanaLotaView::pick(const Vec2& point) {
     if (isDragging || isSucceededStepLatched()) {
@@ -413,14 +402,8 @@ void RandalMatanaLotaView::setItemOpacity(int n, int opacity) {
 
 // --- Touch moved -------------------------------------------------------------------
 
-void RandalMatanaLotaView::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    Touch* touch = finger_.of(touches);
-    if (touch == nullptr) {
-        return;
-    }
-    const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (isExitShow || isLvlComplete || !isDragging) {
+void RandalMatanaLotaView::onStepTouchMoved(const Vec2& point) {
+    if (!isDragging) {
         return;
     }
     if (pickedTool >= 1 && pickedTool <= kThumbs) {
@@ -623,22 +606,7 @@ void RandalMatanaLotaView::breakCoconut() {
 
 // --- Touch ended -----------------------------------------------------------------
 
-void RandalMatanaLotaView::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    Touch* touch = finger_.of(touches);
-    if (touch == nullptr) {
-        return;
-    }
-    const bool wasHeld = finger_.letGo(touch);
-    const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (isExitShow || isLvlComplete) {
-        // A drag whose finger lifts under a popup goes home.
-        if (wasHeld && isDragging) {
-            miss();
-        }
-        return;
-    }
-    ++touchEndCount;
+void RandalMatanaLotaView::onStepTouchEnded(const Vec2& point) {
     if (!isDragging) {
         return;
     }

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "activities/DragFinger.h"
 #include "services/ActivityScene.h"
 
 namespace engine {
@@ -26,10 +25,6 @@ public:
     RandalMatanaLotaView() : ActivityScene(frameOptions()) {}
     static RandalMatanaLotaView* create();
     static engine::Scene* createScene();
-
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     // Lays out the page `thumbPage` of the thumbnail panel.
     void showMainThumb();
@@ -73,6 +68,11 @@ protected:
     void fillInstructionTexts() override;
     void buildStage() override;
     void showStepHint(int step) override;
+    bool onStepTouchBegan(const engine::Vec2& point) override;
+    bool onStepDragBegan(const engine::Vec2& point) override;
+    void onStepTouchMoved(const engine::Vec2& point) override;
+    void onStepTouchEnded(const engine::Vec2& point) override;
+    void onStepDragLost() override;
 
 private:
     void buildPanel();
@@ -102,5 +102,4 @@ private:
     engine::Node* draggedTool() const;
     engine::Vec2 hintPoint(const engine::Node* node) const;
 
-    DragFinger finger_;
 };
