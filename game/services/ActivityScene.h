@@ -130,6 +130,10 @@ public:
 
     // Design point to scene point.
     engine::Vec2 design(float x, float y) const { return {x * designScaleX, y * designScaleY}; }
+    // A sprite at a design point, at the design scales, on `parent` (else the
+    // scene); public so that a stage helper can build with it.
+    engine::Sprite* addSprite(const std::string& file, float designX, float designY, int z = 0,
+                              engine::Node* parent = nullptr);
     const ActivityOptions& options() const { return options_; }
     int trackedTouchId() const { return trackedTouch_; }
 
@@ -195,8 +199,6 @@ protected:
     virtual void onMiss(int step, int toolId) { (void)step; (void)toolId; }
 
     // --- Helpers for the steps ---
-    engine::Sprite* addSprite(const std::string& file, float designX, float designY, int z = 0,
-                              engine::Node* parent = nullptr);
     // A 0.5 s move to a design point.
     void slideTo(engine::Node* node, float designX, float designY, float seconds = 0.5f);
     void runSuccess(const SuccessPlan& plan, int step);

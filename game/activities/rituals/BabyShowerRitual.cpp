@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
 #include "services/Particle.h"
+#include "services/SceneFactory.h"
 
 using namespace engine;
 
@@ -74,15 +75,7 @@ ActivityOptions BabyShowerRitual::frameOptions() {
     return o;
 }
 
-Scene* BabyShowerRitual::createScene() {
-    Scene* scene = Scene::create();
-    if (scene != nullptr) {
-        if (auto* layer = makeAutoreleased<BabyShowerRitual>()) {
-            scene->addChild(layer);
-        }
-    }
-    return scene;
-}
+Scene* BabyShowerRitual::createScene() { return createSceneWith<BabyShowerRitual>(); }
 
 void BabyShowerRitual::fillInstructionTexts() {
     for (int step = 1; step <= 18; ++step) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "activities/rituals/PanchmasiView_Hand.h"
+#include "activities/rituals/TurnOverPrompt.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -92,26 +93,32 @@ void PanchmasiView::buildStage() {
     itemNameLabel->setPosition(board.width / 2.0f, board.height / 2.0f);
     titleBoard->addChild(itemNameLabel);
 
+    // One sprite per place, numbered from `first` where the name has a %d,
+    // hidden until its step shows it.
+    enum class Hidden { ByScale, ByVisibility };
+    auto addRow = [this](auto& row, const auto& places, const char* name, int first, Hidden hidden) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            char file[32];
+            std::snprintf(file, sizeof file, name, static_cast<int>(k) + first);
+            row[k] = addSprite(file, places[k].x, places[k].y);
+            if (hidden == Hidden::ByScale) {
+                row[k]->setScale(0.0f);
+            } else {
+                row[k]->setVisible(false);
+            }
+        }
+    };
+
     const ToolPlace bowlPlaces[4] = {{134, 497}, {134, 237}, {1217, 494}, {1216, 227}};
     for (int b = 0; b < 4; ++b) {
         bowls[b] = addSprite("PV_Bowl.png", bowlPlaces[b].x, bowlPlaces[b].y);
     }
     const ToolPlace itemPlaces[5] = {{688, 408}, {684, 432}, {677, 431}, {691, 425}, {676, 427}};
-    for (int k = 0; k < 5; ++k) {
-        char file[32];
-        std::snprintf(file, sizeof file, "PV_RakhiItem%d.png", k + 1);
-        dishItems[k] = addSprite(file, itemPlaces[k].x, itemPlaces[k].y);
-        dishItems[k]->setScale(0.0f);
-    }
+    addRow(dishItems, itemPlaces, "PV_RakhiItem%d.png", 1, Hidden::ByScale);
     rakhiBack = addSprite("PV_RakhiItem8.png", 683, 407);
     rakhiBack->setVisible(false);
     const ToolPlace framePlaces[4] = {{609, 436}, {665, 434}, {671, 386}, {683, 406}};
-    for (int k = 0; k < 4; ++k) {
-        char file[32];
-        std::snprintf(file, sizeof file, "PV_RakhiItem1_Anim%d.png", k + 1);
-        potliFrames[k] = addSprite(file, framePlaces[k].x, framePlaces[k].y);
-        potliFrames[k]->setScale(0.0f);
-    }
+    addRow(potliFrames, framePlaces, "PV_RakhiItem1_Anim%d.png", 1, Hidden::ByScale);
     stitchMark = addSprite("PV_Stitch.png", 683, 407);
     stitchMark->setOpacity(0);
     potliGlue = addSprite("PV_GluePotli.png", 683, 407);
@@ -119,35 +126,21 @@ void PanchmasiView::buildStage() {
     rakhiFront = addSprite("PV_RakhiItem8.png", 683, 407);
     rakhiFront->setVisible(false);
 
-    flipLayer = Layer::create();
-    flipLayer->setScale(0.0f);
-    addChild(flipLayer, 5);
-    flipShade = addSprite("PanchmasiView_Bg.png", 683, 384, 0, flipLayer);
-    flipShade->setColor(Color3B{0, 0, 0});
-    flipShade->setOpacity(180);
-    rotationIcon = addSprite("PV_Rotation.png", 675, 418, 0, flipLayer);
+    const TurnOverPrompt turnOver = TurnOverPrompt::addTo(*this);
+    flipLayer = turnOver.layer;
+    flipShade = turnOver.shade;
+    rotationIcon = turnOver.icon;
 
     seaShell = addSprite("PV_RakhiItem9_2.png", 571, 509);
     seaShell->setVisible(false);
     decorGlue = addSprite("PV_GlueDecor.png", 685, 401);
     decorGlue->setOpacity(0);
     const ToolPlace diamondPlaces[3] = {{685, 404}, {556, 403}, {799, 409}};
-    for (int k = 0; k < 3; ++k) {
-        char file[32];
-        std::snprintf(file, sizeof file, "PV_BowItem11_%d.png", k + 1);
-        placedDiamonds[k] = addSprite(file, diamondPlaces[k].x, diamondPlaces[k].y);
-        placedDiamonds[k]->setVisible(false);
-    }
+    addRow(placedDiamonds, diamondPlaces, "PV_BowItem11_%d.png", 1, Hidden::ByVisibility);
     const ToolPlace redPlaces[2] = {{611, 402}, {754, 407}};
-    for (int k = 0; k < 2; ++k) {
-        redStones[k] = addSprite("PV_RakhiItem12.png", redPlaces[k].x, redPlaces[k].y);
-        redStones[k]->setScale(0.0f);
-    }
+    addRow(redStones, redPlaces, "PV_RakhiItem12.png", 0, Hidden::ByScale);
     const ToolPlace whitePlaces[4] = {{624, 459}, {624, 352}, {739, 461}, {743, 352}};
-    for (int k = 0; k < 4; ++k) {
-        whiteStones[k] = addSprite("PV_RakhiItem13.png", whitePlaces[k].x, whitePlaces[k].y);
-        whiteStones[k]->setScale(0.0f);
-    }
+    addRow(whiteStones, whitePlaces, "PV_RakhiItem13.png", 0, Hidden::ByScale);
     for (int t = 1; t <= kTools; ++t) {
         tools[t] = addSprite(bowlPicture(t), kToolPlaces[t].x, kToolPlaces[t].y);
         if (t > 4) {
@@ -155,12 +148,7 @@ void PanchmasiView::buildStage() {
         }
     }
     const ToolPlace piecePlaces[2] = {{1240, 442}, {1240, 561}};
-    for (int k = 0; k < 2; ++k) {
-        char file[32];
-        std::snprintf(file, sizeof file, "PV_BowItem11_%d.png", k + 2);
-        diamondPieces[k] = addSprite(file, piecePlaces[k].x, piecePlaces[k].y);
-        diamondPieces[k]->setScale(0.0f);
-    }
+    addRow(diamondPieces, piecePlaces, "PV_BowItem11_%d.png", 2, Hidden::ByScale);
     buildIntro();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "activities/rituals/PanchmasiView_Decoration.h"
+#include "activities/rituals/TurnOverPrompt.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -44,13 +45,10 @@ void PanchmasiView_Hand::buildStage() {
     tiedRakhi = addSprite("PV_TieRakhi1.png", 690, 273);
     tiedRakhi->setVisible(false);
 
-    flipLayer = Layer::create();
-    flipLayer->setScale(0.0f);
-    addChild(flipLayer, 5);
-    flipShade = addSprite("PanchmasiView_Bg.png", 683, 384, 0, flipLayer);
-    flipShade->setColor(Color3B{0, 0, 0});
-    flipShade->setOpacity(180);
-    rotationIcon = addSprite("PV_Rotation.png", 675, 418, 0, flipLayer);
+    const TurnOverPrompt turnOver = TurnOverPrompt::addTo(*this);
+    flipLayer = turnOver.layer;
+    flipShade = turnOver.shade;
+    rotationIcon = turnOver.icon;
 }
 
 void PanchmasiView_Hand::startFirstStep() {

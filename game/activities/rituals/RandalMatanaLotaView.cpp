@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
 #include "services/Particle.h"
+#include "services/SceneFactory.h"
 #include "shell/CompletePopupClass.h"
 
 using namespace engine;
@@ -83,15 +84,7 @@ ActivityOptions RandalMatanaLotaView::frameOptions() {
 
 RandalMatanaLotaView* RandalMatanaLotaView::create() { return makeAutoreleased<RandalMatanaLotaView>(); }
 
-Scene* RandalMatanaLotaView::createScene() {
-    Scene* scene = Scene::create();
-    if (scene != nullptr) {
-        if (RandalMatanaLotaView* layer = create()) {
-            scene->addChild(layer);
-        }
-    }
-    return scene;
-}
+Scene* RandalMatanaLotaView::createScene() { return createSceneWith<RandalMatanaLotaView>(); }
 
 void RandalMatanaLotaView::fillInstructionTexts() {
     for (int n = 1; n <= kThumbs; ++n) {
