@@ -1,11 +1,13 @@
 #include "services/ActivityScene.h"
 
+#include <string>
 #include <utility>
 
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Preferences.h"
@@ -288,6 +290,18 @@ Sprite* ActivityScene::addSprite(const std::string& file, float designX, float d
 void ActivityScene::slideTo(Node* node, float designX, float designY, float seconds) {
     if (node != nullptr) {
         node->runAction(MoveTo::create(seconds, design(designX, designY)));
+    }
+}
+
+void ActivityScene::setInstructionTexts(int firstStep, std::initializer_list<const char*> texts) {
+    int step = firstStep;
+    for (const char* text : texts) {
+        if (step < 0 || step >= kTextCount) {
+            log::warning("ActivityScene", "instruction text of step " + std::to_string(step) + " is past the table");
+        } else {
+            instructionTexts[static_cast<std::size_t>(step)] = text;
+        }
+        ++step;
     }
 }
 

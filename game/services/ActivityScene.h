@@ -6,6 +6,7 @@
 // hooks below.
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +205,9 @@ protected:
     void runSuccess(const SuccessPlan& plan, int step);
     bool dropHits(const StepTool& tool, const DropTarget& target) const;
     engine::Rect targetRect(const DropTarget& target) const;
+    // The texts of steps `firstStep`, `firstStep` + 1, ... in order; those
+    // past the table are dropped with a warning.
+    void setInstructionTexts(int firstStep, std::initializer_list<const char*> texts);
     // Holds the busy gate for `seconds`.
     void holdGate(float seconds);
     bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }

@@ -126,10 +126,7 @@ void PanchmasiView::buildStage() {
     rakhiFront = addSprite("PV_RakhiItem8.png", 683, 407);
     rakhiFront->setVisible(false);
 
-    const TurnOverPrompt turnOver = TurnOverPrompt::addTo(*this);
-    flipLayer = turnOver.layer;
-    flipShade = turnOver.shade;
-    rotationIcon = turnOver.icon;
+    TurnOverPrompt::addTo(*this, flipLayer, flipShade, rotationIcon);
 
     seaShell = addSprite("PV_RakhiItem9_2.png", 571, 509);
     seaShell->setVisible(false);

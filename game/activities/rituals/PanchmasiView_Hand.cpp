@@ -29,9 +29,7 @@ bool hit(const Node* node, const Vec2& point) {
 }  // namespace
 
 void PanchmasiView_Hand::fillInstructionTexts() {
-    instructionTexts[1] = "tap to tie rakhi";
-    instructionTexts[2] = "flip the hand";
-    instructionTexts[3] = "tap to tie rakhi";
+    setInstructionTexts(1, {"tap to tie rakhi", "flip the hand", "tap to tie rakhi"});
 }
 
 void PanchmasiView_Hand::buildStage() {
@@ -45,10 +43,7 @@ void PanchmasiView_Hand::buildStage() {
     tiedRakhi = addSprite("PV_TieRakhi1.png", 690, 273);
     tiedRakhi->setVisible(false);
 
-    const TurnOverPrompt turnOver = TurnOverPrompt::addTo(*this);
-    flipLayer = turnOver.layer;
-    flipShade = turnOver.shade;
-    rotationIcon = turnOver.icon;
+    TurnOverPrompt::addTo(*this, flipLayer, flipShade, rotationIcon);
 }
 
 void PanchmasiView_Hand::startFirstStep() {

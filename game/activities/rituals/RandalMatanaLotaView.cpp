@@ -90,12 +90,8 @@ void RandalMatanaLotaView::fillInstructionTexts() {
     for (int n = 1; n <= kThumbs; ++n) {
         instructionTexts[n] = kItemTexts[n];
     }
-    instructionTexts[15] = "let's light the match stick";
-    instructionTexts[16] = "lighten up diyas";
-    instructionTexts[17] = "put some flowers";
-    instructionTexts[19] = "let's do aarti";
-    instructionTexts[20] = "pour water around thali";
-    instructionTexts[21] = "Break coconut";
+    setInstructionTexts(15, {"let's light the match stick", "lighten up diyas", "put some flowers"});
+    setInstructionTexts(19, {"let's do aarti", "pour water around thali", "Break coconut"});
 }
 
 // --- Stage -------------------------------------------------------------------

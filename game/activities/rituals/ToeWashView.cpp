@@ -25,16 +25,16 @@ CallFunc* picture(Sprite* sprite, const char* file) {
 }  // namespace
 
 void ToeWashView::fillInstructionTexts() {
-    instructionTexts[1] = "wash the toe";
-    instructionTexts[2] = "pour some mik on toe";
-    instructionTexts[3] = "wash the toe again";
-    instructionTexts[4] = "apply kumkum on toe";
-    instructionTexts[5] = "put some rice";
-    instructionTexts[6] = "put some flowers";
-    instructionTexts[7] = "add water in kumkum";
-    instructionTexts[8] = "apply tika";
-    instructionTexts[9] = "stick some rice";
-    instructionTexts[10] = "put some petals";
+    setInstructionTexts(1, {"wash the toe",
+                            "pour some mik on toe",
+                            "wash the toe again",
+                            "apply kumkum on toe",
+                            "put some rice",
+                            "put some flowers",
+                            "add water in kumkum",
+                            "apply tika",
+                            "stick some rice",
+                            "put some petals"});
 }
 
 Sprite* ToeWashView::addOffStage(const std::string& file, float designX, float designY, int z) {

@@ -6,14 +6,12 @@
 
 using namespace engine;
 
-TurnOverPrompt TurnOverPrompt::addTo(ActivityScene& scene) {
-    TurnOverPrompt prompt;
-    prompt.layer = Layer::create();
-    prompt.layer->setScale(0.0f);
-    scene.addChild(prompt.layer, 5);
-    prompt.shade = scene.addSprite("PanchmasiView_Bg.png", 683, 384, 0, prompt.layer);
-    prompt.shade->setColor(Color3B{0, 0, 0});
-    prompt.shade->setOpacity(180);
-    prompt.icon = scene.addSprite("PV_Rotation.png", 675, 418, 0, prompt.layer);
-    return prompt;
+void TurnOverPrompt::addTo(ActivityScene& scene, Layer*& layer, Sprite*& shade, Sprite*& icon) {
+    layer = Layer::create();
+    layer->setScale(0.0f);
+    scene.addChild(layer, 5);
+    shade = scene.addSprite("PanchmasiView_Bg.png", 683, 384, 0, layer);
+    shade->setColor(Color3B{0, 0, 0});
+    shade->setOpacity(180);
+    icon = scene.addSprite("PV_Rotation.png", 675, 418, 0, layer);
 }

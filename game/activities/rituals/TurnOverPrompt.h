@@ -10,10 +10,6 @@ class Sprite;
 }  // namespace engine
 
 struct TurnOverPrompt {
-    engine::Layer* layer = nullptr;
-    engine::Sprite* shade = nullptr;
-    engine::Sprite* icon = nullptr;
-
-    // Adds it to `scene` at z 5.
-    static TurnOverPrompt addTo(ActivityScene& scene);
+    // Adds it to `scene` at z 5 and hands back its parts.
+    static void addTo(ActivityScene& scene, engine::Layer*& layer, engine::Sprite*& shade, engine::Sprite*& icon);
 };
