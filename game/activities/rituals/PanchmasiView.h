@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/rituals/RakhiOptions.h"
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
@@ -27,15 +28,9 @@ public:
     static constexpr int kPieceTool2 = 112;
 
     static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.screenName = "PanchmasiView";
-        o.backgroundPicture = "PanchmasiView_Bg.png";
-        o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
-        o.particleZ = 100;
-        o.hintZ = 99;
-        o.panelButtonsShown = PanelSkip;
         // Its own start: the intro popup waits for the child.
-        o.firstStep = ActivityOptions::FirstStep::None;
+        ActivityOptions o = rakhiOptions("PanchmasiView", "PanchmasiView_Bg.png");
+        o.panelButtonsShown = PanelSkip;
         o.driver = ActivityOptions::Driver::HintOnly;
         o.busyGate = ActivityOptions::BusyGate::PerPick;
         o.dropTest = ActivityOptions::DropTest::TouchEnded;

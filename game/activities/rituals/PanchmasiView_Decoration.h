@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "activities/ThumbnailPanel.h"
+#include "activities/rituals/RakhiOptions.h"
 #include "services/ActivityScene.h"
 #include "services/DecorationPanels.h"
 #include "services/PhotoSave.h"
@@ -24,13 +25,8 @@ public:
     static constexpr int kItems = 9;
 
     static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.screenName = "PanchmasiView_Decoration";
-        o.backgroundPicture = "PV_DecorBg1.png";
-        o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
-        o.particleZ = 100;
+        ActivityOptions o = rakhiOptions("PanchmasiView_Decoration", "PV_DecorBg1.png");
         o.hasHintLayer = false;
-        o.firstStep = ActivityOptions::FirstStep::None;
         return o;
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/rituals/RakhiOptions.h"
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
 
@@ -18,15 +19,9 @@ class Sprite;
 class PanchmasiView_Hand : public ActivityScene {
 public:
     static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.screenName = "PanchmasiView_Hand";
-        o.backgroundPicture = "PV_DecorBg1.png";
-        o.overlayOrder = ActivityOptions::OverlayOrder::ScreenFirst;
-        o.particleZ = 100;
-        o.hintZ = 99;
-        o.panelButtonsShown = PanelSkip;
         // Its entry animation starts it; the steps are taps.
-        o.firstStep = ActivityOptions::FirstStep::None;
+        ActivityOptions o = rakhiOptions("PanchmasiView_Hand", "PV_DecorBg1.png");
+        o.panelButtonsShown = PanelSkip;
         o.busyGate = ActivityOptions::BusyGate::TappedNode;
         return o;
     }
