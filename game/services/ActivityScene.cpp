@@ -305,6 +305,16 @@ void ActivityScene::setInstructionTexts(int firstStep, std::initializer_list<con
     }
 }
 
+bool ActivityScene::rubUntil(int& count, int moves) {
+    ++count;
+    if (count < moves) {
+        return false;
+    }
+    isDragging = false;
+    latchStep();
+    return true;
+}
+
 void ActivityScene::holdGate(float seconds) { backgroundSprite->runAction(DelayTime::create(seconds)); }
 
 void ActivityScene::hideHints() {

@@ -210,6 +210,9 @@ protected:
     void setInstructionTexts(int firstStep, std::initializer_list<const char*> texts);
     // Holds the busy gate for `seconds`.
     void holdGate(float seconds);
+    // One move of a rubbing drag: true on the `moves`-th, when the drag ends
+    // and the step is latched.
+    bool rubUntil(int& count, int moves);
     bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }
     void latchStep() { latchedStep_ = currentStep; }
     void hideHints();

@@ -581,15 +581,9 @@ void BabyShowerRitual::dropGarland() {
 
 void BabyShowerRitual::countAarti() {
     Sprite* thali = templeObjects[kTempleObjects];
-    if (!stage::boxesMeet(thali, photo, this)) {
+    if (!stage::boxesMeet(thali, photo, this) || !rubUntil(rubCount, kAartiMoves)) {
         return;
     }
-    ++rubCount;
-    if (rubCount < kAartiMoves) {
-        return;
-    }
-    isDragging = false;
-    latchStep();
     if (particleLayer != nullptr) {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 0.0f);
     }

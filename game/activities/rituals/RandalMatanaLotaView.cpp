@@ -516,15 +516,9 @@ void RandalMatanaLotaView::dropFlower() {
 }
 
 void RandalMatanaLotaView::countAarti() {
-    if (!stage::boxesMeet(placedItems[kThumbs], placedItems[2], this)) {
+    if (!stage::boxesMeet(placedItems[kThumbs], placedItems[2], this) || !rubUntil(rubCount, kAartiMoves)) {
         return;
     }
-    ++rubCount;
-    if (rubCount < kAartiMoves) {
-        return;
-    }
-    isDragging = false;
-    latchStep();
     scheduleOnce([this](float) { artiCmp(); }, 0.0f, "artiCmp");
 }
 
