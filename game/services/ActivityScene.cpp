@@ -245,11 +245,16 @@ void ActivityScene::finishLevel(float popupDelay, std::optional<Vec2> burstAt, f
     if (burstAt && particleLayer != nullptr) {
         particleLayer->showParticle(*burstAt, true, burstDelay);
     }
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(popupDelay), CallFunc::create([this] {
-                                                     if (CompletePopupClass* popup = CompletePopupClass::create()) {
-                                                         addChild(popup, kLevelPopupZ);
-                                                     }
-                                                 })));
+    auto addPopup = [this] {
+        if (CompletePopupClass* popup = CompletePopupClass::create()) {
+            addChild(popup, kLevelPopupZ);
+        }
+    };
+    if (popupDelay <= 0.0f) {
+        addPopup();  // at once: a delay action would only start on the next frame
+        return;
+    }
+    backgroundSprite->runAction(Sequence::create(DelayTime::create(popupDelay), CallFunc::create(addPopup)));
 }
 
 void ActivityScene::showPanelButtons(unsigned buttons) {

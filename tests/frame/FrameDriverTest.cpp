@@ -223,6 +223,14 @@ TEST(FrameLevelEnd, PopupAtZ99AfterTheBurstAndTheDelay) {
     EXPECT_EQ(popups, 1u);
 }
 
+TEST(FrameLevelEnd, NoDelayAddsThePopupAtOnce) {
+    FrameWorld world;
+    FixtureActivity* a = world.activity;
+    a->finishLevel(0.0f);
+    ASSERT_NE(popupOf(a), nullptr);
+    EXPECT_TRUE(isLvlComplete);
+}
+
 TEST(FrameLevelEnd, DoneAndSaveAreOfferedForAFreeChoice) {
     FrameWorld world;
     FixtureActivity* a = world.activity;
