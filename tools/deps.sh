@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev zlib1g-dev libpng-dev rapidjson-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,9 +20,7 @@ namespace {
 constexpr float kDesignWidth = 1366.0f;
 constexpr float kDesignHeight = 768.0f;
 
-void callHost(const char* method) {
-    HostBridge::instance().callStaticVoid(AndroidJniPackage, method, "()V");
-}
+void callHost(const char* method) { HostBridge::instance().callStaticVoid(AndroidJniPackage, method, "()V"); }
 
 void callHost(const char* method, const std::string& argument) {
     HostBridge::instance().callStaticVoid(AndroidJniPackage, method, "(Ljava/lang/String;)V", argument);
@@ -77,9 +75,7 @@ void GameApplication::ShowInterstitial() { callHost("showInterstitial"); }
 
 void GameApplication::ShowRewardVideo() { callHost("ShowRewardedVideo"); }
 
-void GameApplication::sendLevelCompleteStatus(const std::string& event) {
-    callHost("sendLevelCompleteStatus", event);
-}
+void GameApplication::sendLevelCompleteStatus(const std::string& event) { callHost("sendLevelCompleteStatus", event); }
 
 void GameApplication::sendScreenName(const std::string& name) {
     Preferences& prefs = Preferences::instance();

@@ -33,9 +33,11 @@ void resetGlobals() {
     isExitShow = false;
     isLvlComplete = false;
     isSkipLvl = false;
-    for (bool& v : isVideo) v = false;
+    for (bool& v : isVideo)
+        v = false;
     totalLevels = 15;
-    for (auto& t : strTitle) t.clear();
+    for (auto& t : strTitle)
+        t.clear();
     strVocalLang = "en-us";
     AndroidJniPackage.clear();
     isFromLevelScreen = false;

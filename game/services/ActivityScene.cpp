@@ -62,8 +62,8 @@ bool ActivityScene::init() {
 
     fillInstructionTexts();
 
-    backgroundSprite = options_.backgroundPicture.empty() ? Sprite::create()
-                                                          : Sprite::create(options_.backgroundPicture);
+    backgroundSprite =
+        options_.backgroundPicture.empty() ? Sprite::create() : Sprite::create(options_.backgroundPicture);
     backgroundSprite->setPosition(design(683, 384));
     backgroundSprite->setScale(designScaleX, designScaleY);
     addChild(backgroundSprite, 0);
@@ -107,33 +107,27 @@ void ActivityScene::addOverlays() {
 void ActivityScene::sendScreenAndBanner() {
     GameApplication::sendScreenName(options_.screenName.empty() ? getDescription() : options_.screenName);
     GameApplication::GetBannerHeight(this);
-    Action* poll = RepeatForever::create(Sequence::create(
-        DelayTime::create(options_.bannerInterval), CallFunc::create([this] { GameApplication::GetBannerHeight(this); })));
+    Action* poll =
+        RepeatForever::create(Sequence::create(DelayTime::create(options_.bannerInterval),
+                                               CallFunc::create([this] { GameApplication::GetBannerHeight(this); })));
     poll->setTag(kBannerActionTag);
     runAction(poll);
     setTag(kLayerTag);
 }
 
-void ActivityScene::registerListeners() {
-    listenForTouches(this);
-}
+void ActivityScene::registerListeners() { listenForTouches(this); }
 
 void ActivityScene::startFirstStep() {
     if (options_.firstStep == ActivityOptions::FirstStep::None) {
         return;
     }
     switch (options_.driver) {
-        case ActivityOptions::Driver::ToolEntry:
-            toolEntry();
-            break;
-        case ActivityOptions::Driver::HintOnly:
-            showHint();
-            break;
+        case ActivityOptions::Driver::ToolEntry: toolEntry(); break;
+        case ActivityOptions::Driver::HintOnly: showHint(); break;
         case ActivityOptions::Driver::NextTool:
             scheduleOnce([this](float) { ShowNextTool(); }, options_.firstNextToolDelay, "ShowNextTool");
             break;
-        case ActivityOptions::Driver::None:
-            break;
+        case ActivityOptions::Driver::None: break;
     }
 }
 
@@ -162,8 +156,9 @@ void ActivityScene::speakOnce(int step, float delay) {
     isHintSpoken[step] = true;
     // The text of the step that asked, even if the step moves on meanwhile.
     const std::string text = instructionTexts[step];
-    timerNode->runAction(Sequence::create(
-        DelayTime::create(delay), CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+    timerNode->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([text] {
+                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                          })));
 }
 
 void ActivityScene::ShowNextTool() {
@@ -186,9 +181,9 @@ void ActivityScene::playVocal() {
         return;
     }
     const std::string text = instructionTexts[currentStep];
-    timerNode->runAction(Sequence::create(
-        DelayTime::create(kVocalDelay),
-        CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+    timerNode->runAction(Sequence::create(DelayTime::create(kVocalDelay), CallFunc::create([text] {
+                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                          })));
 }
 
 void ActivityScene::completeStep(int step) {
@@ -197,18 +192,13 @@ void ActivityScene::completeStep(int step) {
     }
     ++currentStep;
     switch (options_.driver) {
-        case ActivityOptions::Driver::ToolEntry:
-            toolEntry();
-            break;
-        case ActivityOptions::Driver::HintOnly:
-            showHint();
-            break;
+        case ActivityOptions::Driver::ToolEntry: toolEntry(); break;
+        case ActivityOptions::Driver::HintOnly: showHint(); break;
         case ActivityOptions::Driver::NextTool:
             unschedule("ShowNextTool");
             scheduleOnce([this](float) { ShowNextTool(); }, nextToolDelayAfter(step), "ShowNextTool");
             break;
-        case ActivityOptions::Driver::None:
-            break;
+        case ActivityOptions::Driver::None: break;
     }
 }
 
@@ -261,8 +251,9 @@ void ActivityScene::showPanelButtons(unsigned buttons) {
     if (settingPanel == nullptr) {
         return;
     }
-    const std::pair<unsigned, Sprite*> all[] = {
-        {PanelDone, settingPanel->doneButton}, {PanelSave, settingPanel->saveButton}, {PanelSkip, settingPanel->skipButton}};
+    const std::pair<unsigned, Sprite*> all[] = {{PanelDone, settingPanel->doneButton},
+                                                {PanelSave, settingPanel->saveButton},
+                                                {PanelSkip, settingPanel->skipButton}};
     for (const auto& [flag, button] : all) {
         if ((buttons & flag) != 0 && button != nullptr) {
             button->setScale(designScaleX, designScaleY);
@@ -276,8 +267,8 @@ void ActivityScene::offerDoneAndSave() {
     }
     if (Sprite* done = settingPanel->doneButton) {
         done->stopAllActions();
-        done->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.8f * designScale),
-                                                               ScaleTo::create(0.3f, designScale))));
+        done->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.3f, 0.8f * designScale), ScaleTo::create(0.3f, designScale))));
     }
     showPanelButtons(PanelSave);
 }

@@ -57,9 +57,7 @@ struct DropTarget {
     std::optional<engine::Rect> designRect;
 
     static DropTarget box(engine::Node* n) { return DropTarget{n, std::nullopt}; }
-    static DropTarget rect(float x, float y, float w, float h) {
-        return DropTarget{nullptr, engine::Rect{x, y, w, h}};
-    }
+    static DropTarget rect(float x, float y, float w, float h) { return DropTarget{nullptr, engine::Rect{x, y, w, h}}; }
 };
 
 // The common success of a drop: the tool goes onto the target and vanishes,
@@ -170,20 +168,36 @@ protected:
 
     // --- Step hooks ---
     // A touch the step handles itself (a tap); true ends touch began.
-    virtual bool onStepTouchBegan(const engine::Vec2& point) { (void)point; return false; }
+    virtual bool onStepTouchBegan(const engine::Vec2& point) {
+        (void)point;
+        return false;
+    }
     virtual void onStepTouchMoved(const engine::Vec2& point) { (void)point; }
     virtual void onStepTouchEnded(const engine::Vec2& point) { (void)point; }
     // A drag the step runs itself, tried after the step's tools; true holds
     // the finger as a tool pick does.
-    virtual bool onStepDragBegan(const engine::Vec2& point) { (void)point; return false; }
+    virtual bool onStepDragBegan(const engine::Vec2& point) {
+        (void)point;
+        return false;
+    }
     // The step's own drag ends as a miss: its finger's end was lost, or it
     // lifted under a popup.
     virtual void onStepDragLost() {}
     // The tools the child may pick in `step`, tested in order.
-    virtual std::vector<StepTool> toolsOfStep(int step) { (void)step; return {}; }
-    virtual DropTarget targetOfStep(int step, int toolId) { (void)step; (void)toolId; return {}; }
+    virtual std::vector<StepTool> toolsOfStep(int step) {
+        (void)step;
+        return {};
+    }
+    virtual DropTarget targetOfStep(int step, int toolId) {
+        (void)step;
+        (void)toolId;
+        return {};
+    }
     // DropTest::PerStep scenes say per step; never PerStep itself.
-    virtual ActivityOptions::DropTest dropTestOfStep(int step) { (void)step; return ActivityOptions::DropTest::TouchMoved; }
+    virtual ActivityOptions::DropTest dropTestOfStep(int step) {
+        (void)step;
+        return ActivityOptions::DropTest::TouchMoved;
+    }
     // Runs the success; true when this drop completes the step (the step's
     // picks are refused from now until it has moved on).
     virtual bool onDropSucceeded(int step, int toolId);
@@ -194,10 +208,19 @@ protected:
     virtual void showStepHint(int step) { (void)step; }
     // N: seconds from `ShowNextTool` to hint + voice, and from a completion
     // to the next `ShowNextTool`.
-    virtual float hintDelayOfStep(int step) { (void)step; return 0.6f; }
-    virtual float nextToolDelayAfter(int step) { (void)step; return 0.5f; }
+    virtual float hintDelayOfStep(int step) {
+        (void)step;
+        return 0.6f;
+    }
+    virtual float nextToolDelayAfter(int step) {
+        (void)step;
+        return 0.5f;
+    }
     // The picked tool left the finger off target.
-    virtual void onMiss(int step, int toolId) { (void)step; (void)toolId; }
+    virtual void onMiss(int step, int toolId) {
+        (void)step;
+        (void)toolId;
+    }
 
     // --- Helpers for the steps ---
     // A 0.5 s move to a design point.

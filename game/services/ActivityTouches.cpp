@@ -33,30 +33,25 @@ Touch* ActivityScene::touchOfInterest(const std::vector<Touch*>& touches) const 
     if (trackedTouch_ < 0) {
         return touches.front();
     }
-    auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch* t) { return t->getId() == trackedTouch_; });
+    auto it =
+        std::find_if(touches.begin(), touches.end(), [this](const Touch* t) { return t->getId() == trackedTouch_; });
     return it != touches.end() ? *it : nullptr;
 }
 
 bool ActivityScene::gateRefusesTouch() const {
     const std::size_t running = backgroundSprite->getNumberOfRunningActions();
     switch (options_.busyGate) {
-        case ActivityOptions::BusyGate::ExactlyOne:
-            return running == 1;
-        case ActivityOptions::BusyGate::AnyAction:
-            return running > 0;
-        default:
-            return false;
+        case ActivityOptions::BusyGate::ExactlyOne: return running == 1;
+        case ActivityOptions::BusyGate::AnyAction: return running > 0;
+        default: return false;
     }
 }
 
 bool ActivityScene::gateRefusesPick(const StepTool& tool) const {
     switch (options_.busyGate) {
-        case ActivityOptions::BusyGate::PerPick:
-            return backgroundSprite->getNumberOfRunningActions() > 0;
-        case ActivityOptions::BusyGate::TappedNode:
-            return tool.node->getNumberOfRunningActions() > 0;
-        default:
-            return false;
+        case ActivityOptions::BusyGate::PerPick: return backgroundSprite->getNumberOfRunningActions() > 0;
+        case ActivityOptions::BusyGate::TappedNode: return tool.node->getNumberOfRunningActions() > 0;
+        default: return false;
     }
 }
 
@@ -308,9 +303,9 @@ bool ActivityScene::onDropSucceeded(int step, int toolId) {
 }
 
 void ActivityScene::runSuccess(const SuccessPlan& plan, int step) {
-    FiniteTimeAction* motion = plan.jump
-                                   ? static_cast<FiniteTimeAction*>(JumpTo::create(plan.motionTime, plan.onto, plan.jumpHeight, 1))
-                                   : static_cast<FiniteTimeAction*>(MoveTo::create(plan.motionTime, plan.onto));
+    FiniteTimeAction* motion =
+        plan.jump ? static_cast<FiniteTimeAction*>(JumpTo::create(plan.motionTime, plan.onto, plan.jumpHeight, 1))
+                  : static_cast<FiniteTimeAction*>(MoveTo::create(plan.motionTime, plan.onto));
     FiniteTimeAction* vanish = plan.shrink ? static_cast<FiniteTimeAction*>(ScaleTo::create(0.0f, 0.0f))
                                            : static_cast<FiniteTimeAction*>(Hide::create());
     auto* done = CallFunc::create([this, step] { completeStep(step); });
@@ -323,7 +318,8 @@ void ActivityScene::runSuccess(const SuccessPlan& plan, int step) {
     if (plan.placedItem != nullptr) {
         plan.placedItem->runAction(Sequence::create(DelayTime::create(plan.motionTime), Show::create()));
     }
-    timerNode->runAction(Sequence::create(DelayTime::create(plan.putSoundDelay), CallFunc::create([this] { putSound(); })));
+    timerNode->runAction(
+        Sequence::create(DelayTime::create(plan.putSoundDelay), CallFunc::create([this] { putSound(); })));
     if (plan.burstAt && particleLayer != nullptr) {
         particleLayer->showParticle(*plan.burstAt, false, plan.burstDelay);
     }

@@ -82,9 +82,9 @@ void Hint::ShowMultiArrowHint(int index, const Vec2& pos) {
     }
     sprite->stopAllActions();
     // Each cycle starts from pos again, so the bobbing never drifts.
-    sprite->runAction(RepeatForever::create(Sequence::create(Place::create(pos),
-                                                             MoveBy::create(1.0f, Vec2{0.0f, kArrowRise}),
-                                                             MoveBy::create(1.0f, Vec2{0.0f, -kArrowRise}))));
+    sprite->runAction(
+        RepeatForever::create(Sequence::create(Place::create(pos), MoveBy::create(1.0f, Vec2{0.0f, kArrowRise}),
+                                               MoveBy::create(1.0f, Vec2{0.0f, -kArrowRise}))));
 }
 
 void Hint::ShowArrowHint(float delay, const Vec2& pos) {

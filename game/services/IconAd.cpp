@@ -81,8 +81,8 @@ void KivoMoreApps::buildIconAd(Node* parent, const Vec2& position, float scale, 
             }
         },
         iconChangePeriod, Node::REPEAT_FOREVER, iconChangePeriod, kChangeKey);
-    button->runAction(RepeatForever::create(Sequence::create(
-        RotateBy::create(0.5f, -2.0f), RotateBy::create(1.0f, 4.0f), RotateBy::create(0.5f, -2.0f))));
+    button->runAction(RepeatForever::create(
+        Sequence::create(RotateBy::create(0.5f, -2.0f), RotateBy::create(1.0f, 4.0f), RotateBy::create(0.5f, -2.0f))));
 }
 
 void KivoMoreApps::ChangeGameIcon() {

@@ -116,7 +116,8 @@ void KivoMoreApps::checkInternetCallback(HttpClient* client, const HttpResponse&
     }
     isInternetAvailable = false;
     char line[96];
-    std::snprintf(line, sizeof line, "moreapp_name kivo Internet connection failed: Response code - %ld", response.code);
+    std::snprintf(line, sizeof line, "moreapp_name kivo Internet connection failed: Response code - %ld",
+                  response.code);
     log::info(kTag, line);
 }
 

@@ -20,8 +20,7 @@ PhotoSave::PhotoSave() : self_(std::make_shared<PhotoSave*>(this)) {}
 
 PhotoSave::~PhotoSave() { *self_ = nullptr; }
 
-bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes,
-                        const Options& options) {
+bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes, const Options& options) {
     if (scene == nullptr || reference == nullptr) {
         return false;
     }

@@ -40,8 +40,8 @@ engine::EventListenerKeyboard* listenForKeys(engine::Node* layer, KeyHandler rel
 
 // An all-at-once touch listener on `layer`'s scene-graph priority; a
 // cancelled touch goes to `ended`.
-engine::EventListenerTouchAllAtOnce* listenForTouches(engine::Node* layer, TouchesHandler began,
-                                                      TouchesHandler moved, TouchesHandler ended);
+engine::EventListenerTouchAllAtOnce* listenForTouches(engine::Node* layer, TouchesHandler began, TouchesHandler moved,
+                                                      TouchesHandler ended);
 
 // The same, bound to the layer's own `onKeyReleased`.
 template <class LayerT>

@@ -233,9 +233,7 @@ void setting_penal::dispatchSave() {
     scene->capturePhotoToSave();
 }
 
-void setting_penal::pulse(Sprite* button) {
-    button->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY));
-}
+void setting_penal::pulse(Sprite* button) { button->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY)); }
 
 // --- Popups -----------------------------------------------------------------
 
@@ -318,7 +316,9 @@ void setting_penal::update(float dt) {
 
 // --- Sounds -----------------------------------------------------------------
 
-void setting_penal::PlaySound(const std::string& path) { AudioEngine::instance().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+void setting_penal::PlaySound(const std::string& path) {
+    AudioEngine::instance().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 
 unsigned setting_penal::PlaySound(const std::string& path, bool loop) {
     lastEffectId_ = AudioEngine::instance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);

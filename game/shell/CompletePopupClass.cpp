@@ -73,8 +73,8 @@ void CompletePopupClass::buildPictures() {
     background->runAction(FadeTo::create(1.0f, 255));
 
     character = add(this, "DVT_MS_Bg_Char.png", {-768.0f, 384 * sy}, sx, sy);
-    character->runAction(Sequence::create(DelayTime::create(1.0f),
-                                          EaseBackOut::create(MoveTo::create(1.0f, {232.0f, 384 * sy}))));
+    character->runAction(
+        Sequence::create(DelayTime::create(1.0f), EaseBackOut::create(MoveTo::create(1.0f, {232.0f, 384 * sy}))));
     characterEyes = add(character, "DVT_MS_Bg_Char_Eye.png", {185 * sx, 638 * sy}, sx, sy);
     characterEyes->runAction(RepeatForever::create(
         Sequence::create(Hide::create(), DelayTime::create(3.0f), Show::create(), DelayTime::create(0.5f))));

@@ -18,9 +18,7 @@
 
 using namespace engine;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ExitPopoupView* ExitPopoupView::create() { return makeAutoreleased<ExitPopoupView>(); }
 

@@ -224,8 +224,8 @@ void LevelScreenNew::buildTiles() {
         addChild(tile);
         const Size size = tile->getContentSize();
 
-        Label* label = Label::createWithTTF(levelTitle(level), "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", labelSizeAt(place),
-                                            {}, Label::HAlign::Center, Label::VAlign::Center);
+        Label* label = Label::createWithTTF(levelTitle(level), "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", labelSizeAt(place), {},
+                                            Label::HAlign::Center, Label::VAlign::Center);
         if (label != nullptr) {
             label->setTextColor(Color4B::WHITE);
             label->setLineSpacing(-20.0f);
@@ -371,8 +371,8 @@ bool LevelScreenNew::onArrow(const Vec2& point, bool next) {
         return false;
     }
     playEffect("btnClick.mp3");
-    arrow->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.0f),
-                                      DelayTime::create(0.6f)));
+    arrow->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.0f), DelayTime::create(0.6f)));
     other->setOpacity(255);
     whichScreenNo += next ? 1 : -1;
     const int arrivedAt = next ? 2 : 1;
@@ -491,9 +491,10 @@ void LevelScreenNew::showFullAds() { GameApplication::ShowInterstitial(); }
 void LevelScreenNew::idleEffects() {
     const bool page1 = whichScreenNo != 2;
     const int last = std::clamp(totalLevels, kFirstPlaceOfPage2, kPlaces);
-    const int place = page1 ? Random::uniformInt(1, kFirstPlaceOfPage2 - 1) : Random::uniformInt(kFirstPlaceOfPage2, last);
-    levelTiles[place - 1]->runAction(Sequence::create(RotateTo::create(0.5f, -10.0f), RotateTo::create(0.5f, 10.0f),
-                                                      RotateTo::create(0.5f, 0.0f)));
+    const int place =
+        page1 ? Random::uniformInt(1, kFirstPlaceOfPage2 - 1) : Random::uniformInt(kFirstPlaceOfPage2, last);
+    levelTiles[place - 1]->runAction(
+        Sequence::create(RotateTo::create(0.5f, -10.0f), RotateTo::create(0.5f, 10.0f), RotateTo::create(0.5f, 0.0f)));
 }
 
 int LevelScreenNew::placeOfLevel(int level) {

@@ -38,9 +38,7 @@ bool LoadingScreen::init() {
 
     const float sx = designScaleX;
     const float sy = designScaleY;
-    auto add = [this, sx, sy](const char* file, float x, float y) {
-        return addDesignSprite(this, file, x, y, sx, sy);
-    };
+    auto add = [this, sx, sy](const char* file, float x, float y) { return addDesignSprite(this, file, x, y, sx, sy); };
     backgroundSprite = add("loading_LandScape_background.png", 683, 384);
 
     spinner = add("LoadingAnim1.png", 683, 660);
@@ -48,9 +46,9 @@ bool LoadingScreen::init() {
     for (int i = 1; i <= 23; ++i) {
         turning->addSpriteFrameWithFile("LoadingAnim" + std::to_string(i) + ".png");
     }
-    spinner->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.0f), Animate::create(turning),
-                                                              RotateBy::create(0.5f, 180.0f),
-                                                              RotateTo::create(0.0f, 0.0f))));
+    spinner->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.0f), Animate::create(turning),
+                                               RotateBy::create(0.5f, 180.0f), RotateTo::create(0.0f, 0.0f))));
 
     loadingCaption = add("Loading_loading.png", 509, 585);
     constexpr float kDotX[3] = {582, 592, 602};

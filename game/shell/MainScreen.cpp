@@ -6,9 +6,9 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Sprite.h"
+#include "services/ButtonPress.h"
 #include "services/DesignSprite.h"
 #include "services/KivoMoreApps.h"
-#include "services/ButtonPress.h"
 #include "services/SceneChange.h"
 #include "services/SceneFactory.h"
 #include "services/ScreenSetup.h"
@@ -76,9 +76,7 @@ bool MainScreen::init() {
 
     buildButtons();
 
-    auto add = [this, sx, sy](const char* file, float x, float y) {
-        return addDesignSprite(this, file, x, y, sx, sy);
-    };
+    auto add = [this, sx, sy](const char* file, float x, float y) { return addDesignSprite(this, file, x, y, sx, sy); };
     pots[0] = add("DVT_MS_Pot1.png", 96, 176);
     pots[1] = add("DVT_MS_Pot2.png", 1276, 167);
     garland = add("DVT_MS_Garland.png", 348, 700);
@@ -153,8 +151,8 @@ void MainScreen::buildTitle() {
     for (const TitleStep& step : kTitleSteps) {
         Sprite* sprite = step.isMandala ? titleMandalas[step.index] : titlePieces[step.index];
         sprite->setPosition(step.point.x * sx, step.point.y * sy);
-        sprite->runAction(Sequence::create(DelayTime::create(step.after),
-                                           EaseBackOut::create(ScaleTo::create(step.growth, sx, sy))));
+        sprite->runAction(
+            Sequence::create(DelayTime::create(step.after), EaseBackOut::create(ScaleTo::create(step.growth, sx, sy))));
     }
 }
 
@@ -174,9 +172,9 @@ void MainScreen::idleEffect() {
     titlePieces[2]->runAction(doublePulse(1.0f, 3.0f));
     titlePieces[3]->runAction(rock(-20.0f));
     titlePieces[7]->runAction(rock(20.0f));
-    titlePieces[6]->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(2.0f), MoveTo::create(0.5f, {1199 * sx, 713 * sy}),
-                         MoveTo::create(0.5f, {1236 * sx, 703 * sy}))));
+    titlePieces[6]->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(2.0f), MoveTo::create(0.5f, {1199 * sx, 713 * sy}),
+                                               MoveTo::create(0.5f, {1236 * sx, 703 * sy}))));
 }
 
 void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {

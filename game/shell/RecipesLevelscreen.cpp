@@ -29,7 +29,7 @@ void playEffect(const std::string& file) { AudioEngine::instance().playEffect(fi
 
 constexpr const char* kDishTitles[RecipesLevelscreen::kDishes] = {"DIWANI HANDI", "DUM ALOO", "GULAB JAMUN",
                                                                   "MOHAN THAL",   "PURI",     "RASMALAAI"};
-constexpr Vec2 kDishSlots[RecipesLevelscreen::kDishes] = {{251, 526}, {546, 527}, {837, 532},
+constexpr Vec2 kDishSlots[RecipesLevelscreen::kDishes] = {{251, 526},  {546, 527}, {837, 532},
                                                           {1115, 529}, {387, 232}, {679, 232}};
 // Dish 6 is coming soon and never answers.
 constexpr int kOpenDishes = 5;

@@ -57,9 +57,7 @@ bool StartScreen::init() {
 void StartScreen::buildStage() {
     const float sx = designScaleX;
     const float sy = designScaleY;
-    auto add = [this, sx, sy](const char* file, float x, float y) {
-        return addDesignSprite(this, file, x, y, sx, sy);
-    };
+    auto add = [this, sx, sy](const char* file, float x, float y) { return addDesignSprite(this, file, x, y, sx, sy); };
     backgroundSprite = add("StartScreen_BG.png", 683, 384);
 
     timerSprite = add("StartScreen_Timer5.png", 690, 590);
@@ -67,8 +65,7 @@ void StartScreen::buildStage() {
     for (int i = 1; i <= 9; ++i) {
         ticking->addSpriteFrameWithFile("StartScreen_Timer" + std::to_string(i) + ".png");
     }
-    timerSprite->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.0f), Animate::create(ticking))));
+    timerSprite->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.0f), Animate::create(ticking))));
 
     loadingCaption = add("startscreen_loading.png", 683, 492);
     dotPositions = {Vec2{756, 485}, Vec2{766, 485}, Vec2{774, 485}};
@@ -95,10 +92,10 @@ void StartScreen::startDots() {
     constexpr float kCycleEnd = 4.0f;
     for (std::size_t i = 0; i < loadingDots.size(); ++i) {
         Sprite* dot = loadingDots[i];
-        dot->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(kAppearAfter[i]), ScaleTo::create(0.1f, 1.0f),
-            DelayTime::create(kCycleEnd - kAppearAfter[i]),
-            CallFunc::create([dot] { dot->runAction(ScaleTo::create(0.1f, 0.0f)); }))));
+        dot->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(kAppearAfter[i]), ScaleTo::create(0.1f, 1.0f),
+                             DelayTime::create(kCycleEnd - kAppearAfter[i]),
+                             CallFunc::create([dot] { dot->runAction(ScaleTo::create(0.1f, 0.0f)); }))));
     }
 }
 

@@ -53,26 +53,36 @@ struct DescriptionEntry {
 
 // Level 11 has no description.
 constexpr DescriptionEntry kDescriptions[] = {
-    {2,
-     "Make Baby Shower Invitations with attractive card designs, stickers and beautiful messages."},
+    {2, "Make Baby Shower Invitations with attractive card designs, stickers and beautiful messages."},
     {4,
-     "Giving return gifts in baby shower is considered as an auspicious return gift. An idol, pooja item and many more items would make a perfect babyshower return gift."},
+     "Giving return gifts in baby shower is considered as an auspicious return gift. An idol, pooja item and many more "
+     "items would make a perfect babyshower return gift."},
     {5,
-     "The perfect baby shower starts with balloons , decorative curtains , banners and more! Let's decorate the room to bring more abundant joys."},
+     "The perfect baby shower starts with balloons , decorative curtains , banners and more! Let's decorate the room "
+     "to bring more abundant joys."},
     {6,
-     "A baby shower is a cultural innovation where mothers often puts mehndi on her hands with numerous attractive designs of a new baby depicting bond between mother and her unborn child."},
+     "A baby shower is a cultural innovation where mothers often puts mehndi on her hands with numerous attractive "
+     "designs of a new baby depicting bond between mother and her unborn child."},
     {7,
-     "The baby shower is basically a ceremony that is thrown to celebrate the imminent birth of a new baby. And to add more sweetness into this ceremony, cakes are designed welcoming the child."},
+     "The baby shower is basically a ceremony that is thrown to celebrate the imminent birth of a new baby. And to add "
+     "more sweetness into this ceremony, cakes are designed welcoming the child."},
     {9,
-     "Any function or festival is incomplete without worshipping the God. The expectant mother worship the Lord Ganesha and Randal Maa and has to keep fast and is allowed to eat only after all rituals are finished."},
+     "Any function or festival is incomplete without worshipping the God. The expectant mother worship the Lord "
+     "Ganesha and Randal Maa and has to keep fast and is allowed to eat only after all rituals are finished."},
     {10,
-     "In some tradition, it is believed that the expectant women shouldn’t wash the hair until her baby shower. On the day of the baby shower, mom-to-be is supposed to go to her mumma’s home to wash the hair. After washing the hair, she is not supposed to tie her hair until the rest of the rituals are completed."},
+     "In some tradition, it is believed that the expectant women shouldn’t wash the hair until her baby shower. On the "
+     "day of the baby shower, mom-to-be is supposed to go to her mumma’s home to wash the hair. After washing the "
+     "hair, she is not supposed to tie her hair until the rest of the rituals are completed."},
     {12,
-     "Babyshowers has it's traditional roots to Indian history. Mother would be dressed up with Indian traditional dress and a pooja would be performed for the wellbeing of the entire family."},
+     "Babyshowers has it's traditional roots to Indian history. Mother would be dressed up with Indian traditional "
+     "dress and a pooja would be performed for the wellbeing of the entire family."},
     {13,
-     "The mom-to-be is supposed to exchange a whole coconut with water- Nadiyer, rice which symbolizes the prosperity, abundance and health. They exchange this for four times."},
+     "The mom-to-be is supposed to exchange a whole coconut with water- Nadiyer, rice which symbolizes the prosperity, "
+     "abundance and health. They exchange this for four times."},
     {14,
-     "The married or unmarried lady whose toe is supposed to be washed by the expectant mom in honor of Randal Maa. Mom-to-be washes the toe with warm water, followed by milk and again with water and applies kanku and rice grains on the toe. Also it is to be done on forehead."},
+     "The married or unmarried lady whose toe is supposed to be washed by the expectant mom in honor of Randal Maa. "
+     "Mom-to-be washes the toe with warm water, followed by milk and again with water and applies kanku and rice "
+     "grains on the toe. Also it is to be done on forehead."},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <memory>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -29,9 +29,9 @@ TEST_F(HostCallsTest, EachStaticCallsItsHostMethodOnTheActivityClass) {
     GameApplication::ShowRewardVideo();
     GameApplication::sendLevelCompleteStatus("ComPopShow");
     GameApplication::sendScreenName("MainScreen");
-    EXPECT_THAT(world.hostCalls(), ElementsAre(Pair("showInterstitial", ""), Pair("ShowRewardedVideo", ""),
-                                               Pair("sendLevelCompleteStatus", "ComPopShow"),
-                                               Pair("storeScreenName", "MainScreen")));
+    EXPECT_THAT(world.hostCalls(),
+                ElementsAre(Pair("showInterstitial", ""), Pair("ShowRewardedVideo", ""),
+                            Pair("sendLevelCompleteStatus", "ComPopShow"), Pair("storeScreenName", "MainScreen")));
 }
 
 TEST_F(HostCallsTest, CallsFollowTheCurrentClassPath) {

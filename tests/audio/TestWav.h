@@ -22,13 +22,13 @@ inline bool writeSineWav(const std::filesystem::path& path, double seconds, int 
     out.write("RIFF", 4);
     writeLe(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    writeLe(out, 16, 4);                                      // fmt chunk size
-    writeLe(out, 1, 2);                                       // PCM
-    writeLe(out, 1, 2);                                       // mono
-    writeLe(out, static_cast<std::uint32_t>(rate), 4);        // sample rate
-    writeLe(out, static_cast<std::uint32_t>(rate) * 2, 4);    // byte rate
-    writeLe(out, 2, 2);                                       // block align
-    writeLe(out, 16, 2);                                      // bits per sample
+    writeLe(out, 16, 4);                                    // fmt chunk size
+    writeLe(out, 1, 2);                                     // PCM
+    writeLe(out, 1, 2);                                     // mono
+    writeLe(out, static_cast<std::uint32_t>(rate), 4);      // sample rate
+    writeLe(out, static_cast<std::uint32_t>(rate) * 2, 4);  // byte rate
+    writeLe(out, 2, 2);                                     // block align
+    writeLe(out, 16, 2);                                    // bits per sample
     out.write("data", 4);
     writeLe(out, dataBytes, 4);
     for (std::uint32_t i = 0; i < samples; ++i) {

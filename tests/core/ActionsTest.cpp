@@ -24,7 +24,8 @@ protected:
     int framesUntilIdle(float dt) {
         for (int i = 1; i < 10000; ++i) {
             world.step(1, dt);
-            if (node->getNumberOfRunningActions() == 0) return i;
+            if (node->getNumberOfRunningActions() == 0)
+                return i;
         }
         return -1;
     }
@@ -60,7 +61,8 @@ TEST_F(Actions, EndValuesAreExactAtAnyFrameSize) {
 TEST_F(Actions, FiveScaleStepsOfAFifthEndAtExactlyOne) {
     node->setScale(0.0f);
     std::vector<FiniteTimeAction*> steps;
-    for (int i = 1; i <= 5; ++i) steps.push_back(ScaleTo::create(0.1f, 0.2f * static_cast<float>(i)));
+    for (int i = 1; i <= 5; ++i)
+        steps.push_back(ScaleTo::create(0.1f, 0.2f * static_cast<float>(i)));
     node->runAction(Sequence::create(steps));
     framesUntilIdle(1.0f / 60);
     EXPECT_EQ(node->getScale(), 1.0f);
@@ -68,10 +70,12 @@ TEST_F(Actions, FiveScaleStepsOfAFifthEndAtExactlyOne) {
 
 TEST_F(Actions, SequenceHandsLeftoverTimeToTheNextStep) {
     std::vector<std::pair<int, double>> calls;  // (which, time)
-    node->runAction(Sequence::create(DelayTime::create(0.5f),
-                                     CallFunc::create([&] { calls.push_back({1, world.time()}); }),
-                                     MoveBy::create(0.25f, {30, 0}),
-                                     CallFunc::create([&] { calls.push_back({2, world.time()}); })));
+    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                                         calls.push_back({1, world.time()});
+                                     }),
+                                     MoveBy::create(0.25f, {30, 0}), CallFunc::create([&] {
+                                         calls.push_back({2, world.time()});
+                                     })));
     // Instant steps run in the frame where the step before them ends.
     world.advance(0.5);
     ASSERT_EQ(calls.size(), 1u);
@@ -83,8 +87,8 @@ TEST_F(Actions, SequenceHandsLeftoverTimeToTheNextStep) {
 }
 
 TEST_F(Actions, LeftoverOfABigFrameCarriesThroughSeveralSteps) {
-    node->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}),
-                                     MoveBy::create(0.1f, {10, 0})));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}), MoveBy::create(0.1f, {10, 0})));
     world.step(1, 0.25f);  // first two done, half of the third
     EXPECT_NEAR(node->getPositionX(), 15.0f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 10.0f, 1e-3f);
@@ -92,15 +96,15 @@ TEST_F(Actions, LeftoverOfABigFrameCarriesThroughSeveralSteps) {
 
 TEST_F(Actions, RunningCountOverASequencesLife) {
     int count = -1;
-    auto* seq = Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-                                     count = static_cast<int>(node->getNumberOfRunningActions());
-                                 }));
+    auto* seq =
+        Sequence::create(DelayTime::create(0.1f),
+                         CallFunc::create([&] { count = static_cast<int>(node->getNumberOfRunningActions()); }));
     node->runAction(seq);
     node->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
     // Counted at once, as top-level actions only.
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     world.advance(0.1);
-    EXPECT_EQ(count, 2);  // still counted while its last step runs
+    EXPECT_EQ(count, 2);                               // still counted while its last step runs
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);  // removed in the frame it ended
 }
 

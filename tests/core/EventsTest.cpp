@@ -81,8 +81,8 @@ TEST_F(Events, UnclaimedOrUnswallowedTouchesStillReachTheScene) {
     oneByOne(widgets, "shy", /*claim=*/false, /*swallow=*/true);
     oneByOne(widgets, "open", /*claim=*/true, /*swallow=*/false);
     world.tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"shy:began", "open:began", "activity:began1", "open:ended",
-                                             "activity:ended"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"shy:began", "open:began", "activity:began1", "open:ended", "activity:ended"}));
 }
 
 TEST_F(Events, SwallowedFingerIsTakenOutOfTheSetOthersSee) {
@@ -158,7 +158,8 @@ TEST_F(Events, BackKeyReachesEveryKeyboardListener) {
     for (Node* n : {a, b}) {
         auto* k = EventListenerKeyboard::create();
         k->onKeyReleased = [&, n](KeyCode key, Event*) {
-            if (key == KeyCode::Back) log.push_back(n == a ? "a" : "b");
+            if (key == KeyCode::Back)
+                log.push_back(n == a ? "a" : "b");
         };
         dispatcher().addEventListenerWithSceneGraphPriority(k, n);
     }

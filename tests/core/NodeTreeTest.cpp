@@ -19,7 +19,8 @@ protected:
 
 std::vector<std::string> names(const Node* parent) {
     std::vector<std::string> out;
-    for (const Node* c : parent->getChildren()) out.push_back(c->getName());
+    for (const Node* c : parent->getChildren())
+        out.push_back(c->getName());
     return out;
 }
 
@@ -62,7 +63,7 @@ TEST_F(NodeTree, AutoreleasedNodesLiveWhileRetainedByParent) {
     Node* child = Node::create();
     root->addChild(child);
     EXPECT_EQ(child->getReferenceCount(), 2u);  // pool + parent
-    world.step();                                // the pool drains at the end of the frame
+    world.step();                               // the pool drains at the end of the frame
     EXPECT_EQ(child->getReferenceCount(), 1u);
     RefPtr<Node> keep(child);
     child->removeFromParent();

@@ -47,18 +47,38 @@ TEST_F(Scheduling, ZeroDelayMeansTheNextFrame) {
 TEST_F(Scheduling, ReschedulingAPendingKeyNeitherDoublesNorRestarts) {
     int fired = 0;
     double when = 0;
-    node->scheduleOnce([&](float) { ++fired; when = world.time(); }, 1.0f, "k");
+    node->scheduleOnce(
+        [&](float) {
+            ++fired;
+            when = world.time();
+        },
+        1.0f, "k");
     world.advance(0.5);
-    node->scheduleOnce([&](float) { ++fired; when = world.time(); }, 1.0f, "k");
+    node->scheduleOnce(
+        [&](float) {
+            ++fired;
+            when = world.time();
+        },
+        1.0f, "k");
     world.advance(2.0);
     EXPECT_EQ(fired, 1);
     EXPECT_NEAR(when, 1.0, 1e-6);  // as first scheduled
 
     // A caller that wants a restart unschedules first.
-    node->scheduleOnce([&](float) { ++fired; when = world.time(); }, 1.0f, "k");
+    node->scheduleOnce(
+        [&](float) {
+            ++fired;
+            when = world.time();
+        },
+        1.0f, "k");
     world.advance(0.5);
     node->unschedule("k");
-    node->scheduleOnce([&](float) { ++fired; when = world.time(); }, 1.0f, "k");
+    node->scheduleOnce(
+        [&](float) {
+            ++fired;
+            when = world.time();
+        },
+        1.0f, "k");
     const double restartedAt = world.time();
     world.advance(2.0);
     EXPECT_EQ(fired, 2);
@@ -99,7 +119,8 @@ TEST_F(Scheduling, RepeatingCallbackCanUnscheduleItself) {
     int fired = 0;
     node->schedule(
         [&](float) {
-            if (++fired == 3) node->unschedule("self");
+            if (++fired == 3)
+                node->unschedule("self");
         },
         0.1f, "self");
     world.advance(2.0);

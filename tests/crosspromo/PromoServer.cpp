@@ -30,9 +30,8 @@ PromoServer::PromoServer() {
         res.status = 404;
         res.set_content("nope", "text/plain");
     });
-    server.Get(R"(/icon/[^/]+)", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(png_, "image/png");
-    });
+    server.Get(R"(/icon/[^/]+)",
+               [this](const httplib::Request&, httplib::Response& res) { res.set_content(png_, "image/png"); });
     server.Get("/truncated.png", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(png_.substr(0, png_.size() / 2), "image/png");
     });

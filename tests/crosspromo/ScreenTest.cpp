@@ -121,9 +121,9 @@ TEST(MoreAppsScreen, ClosingOverTheExitPopupReportsItAndAsksForTheRectangleAd) {
         o.open();
         o.world.tap(centreOf(o.promo->closeButton));
         const std::vector<testing_support::GameWorld::HostCall> calls = o.world.hostCalls();
-        const bool sent = std::find(calls.begin(), calls.end(),
-                                    testing_support::GameWorld::HostCall{"sendLevelCompleteStatus", "ExitPopY"}) !=
-                          calls.end();
+        const bool sent =
+            std::find(calls.begin(), calls.end(),
+                      testing_support::GameWorld::HostCall{"sendLevelCompleteStatus", "ExitPopY"}) != calls.end();
         EXPECT_EQ(sent, fromExit);
         EXPECT_EQ(prefs().getBool("rectads"), fromExit);
         isExitShow = false;

@@ -118,7 +118,8 @@ TEST_F(AnimationTest, StoppingEarlyRestoresAndForeverKeepsCycling) {
     Texture2D* last = sprite->getTexture();
     for (int i = 0; i < 300; ++i) {
         world.step();
-        if (sprite->getTexture() != last) ++changes;
+        if (sprite->getTexture() != last)
+            ++changes;
         last = sprite->getTexture();
     }
     EXPECT_EQ(changes, 11);  // from the original to a, then a change every 0.5 s over 5 s
@@ -127,7 +128,8 @@ TEST_F(AnimationTest, StoppingEarlyRestoresAndForeverKeepsCycling) {
 TEST_F(AnimationTest, MissingFramePictureShowsThePlaceholderWithOneWarning) {
     std::vector<std::string> warnings;
     log::Sink previous = log::setSink([&](log::Level level, std::string_view, std::string_view message) {
-        if (level == log::Level::Warning) warnings.emplace_back(message);
+        if (level == log::Level::Warning)
+            warnings.emplace_back(message);
     });
     Animation* animation = Animation::create(0.1f);
     animation->addSpriteFrameWithFile("no_such_frame.png");

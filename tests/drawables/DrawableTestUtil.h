@@ -21,8 +21,7 @@ struct Call {
 class RecordingRenderer : public engine::Renderer {
 public:
     void drawTriangles(engine::Texture2D* texture, engine::BlendFunc blend, engine::GLProgramState*,
-                       std::span<const engine::Vertex> vertices,
-                       std::span<const std::uint16_t> indices) override {
+                       std::span<const engine::Vertex> vertices, std::span<const std::uint16_t> indices) override {
         calls.push_back({texture, blend, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
     }
     void drawQuad(engine::Texture2D* texture, engine::BlendFunc blend, engine::GLProgramState*,

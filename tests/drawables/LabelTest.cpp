@@ -41,7 +41,8 @@ class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = log::setSink([this](log::Level level, std::string_view, std::string_view message) {
-            if (level == log::Level::Warning) warnings.emplace_back(message);
+            if (level == log::Level::Warning)
+                warnings.emplace_back(message);
         });
     }
     void TearDown() override { log::setSink(previous); }
@@ -121,18 +122,18 @@ TEST_F(LabelTest, FixedWidthWrapsWordsAndKeepsInkInside) {
     EXPECT_GT(ink.maxY, label->getContentSize().height * 0.7f);
 
     // A word wider than the box is cut between characters (here two bytes each).
-    RefPtr<Label> cut(Label::createWithTTF("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                                           kFont, 24, Size{40, 0}));
+    RefPtr<Label> cut(Label::createWithTTF("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", kFont,
+                                           24, Size{40, 0}));
     EXPECT_GE(cut->getLineCount(), 3);
     EXPECT_LT(inkOf(cut->getImage()).maxX, 40);
 }
 
 TEST_F(LabelTest, ShrinkMakesOverflowingTextFitTheBox) {
     const std::string text = "A rather long caption for a small box";
-    RefPtr<Label> clipped(Label::createWithTTF(text, kFont, 40, Size{160, 60}, Label::HAlign::Center,
-                                               Label::VAlign::Center));
-    RefPtr<Label> shrunk(Label::createWithTTF(text, kFont, 40, Size{160, 60}, Label::HAlign::Center,
-                                              Label::VAlign::Center));
+    RefPtr<Label> clipped(
+        Label::createWithTTF(text, kFont, 40, Size{160, 60}, Label::HAlign::Center, Label::VAlign::Center));
+    RefPtr<Label> shrunk(
+        Label::createWithTTF(text, kFont, 40, Size{160, 60}, Label::HAlign::Center, Label::VAlign::Center));
     shrunk->setOverflow(Label::Overflow::Shrink);
 
     EXPECT_EQ(clipped->getRenderedFontSize(), 40);
@@ -159,7 +160,8 @@ TEST_F(LabelTest, TextColourIsPremultipliedIntoTheInk) {
     Image::Pixel strongest;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.at(x, y).a > strongest.a) strongest = image.at(x, y);
+            if (image.at(x, y).a > strongest.a)
+                strongest = image.at(x, y);
         }
     }
     EXPECT_NEAR(strongest.a, 128, 1);

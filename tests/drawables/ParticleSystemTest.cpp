@@ -24,7 +24,8 @@ protected:
         FileUtils::instance().setSearchPaths({std::string(DOVETIDE_TEST_ASSETS) + "/drawables/"});
         Random::seed(7);
         previous = log::setSink([this](log::Level level, std::string_view, std::string_view message) {
-            if (level == log::Level::Warning) warnings.emplace_back(message);
+            if (level == log::Level::Warning)
+                warnings.emplace_back(message);
         });
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
@@ -36,7 +37,8 @@ protected:
     }
     ParticleSystem* add(const std::string& file) {
         ParticleSystem* system = ParticleSystem::create(file);
-        if (system != nullptr) scene->addChild(system);
+        if (system != nullptr)
+            scene->addChild(system);
         return system;
     }
     testing_support::World world;
@@ -52,7 +54,7 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateForItsDurationThenParticlesDie) {
     ASSERT_NE(system, nullptr);
     EXPECT_FLOAT_EQ(system->getEmissionRate(), 10.0f);  // 20 particles living 2 s
     EXPECT_EQ(system->getPosition(), (Vec2{300, 200}));
-    ASSERT_NE(system->getTexture(), nullptr);  // dot.png beside the file
+    ASSERT_NE(system->getTexture(), nullptr);                   // dot.png beside the file
     EXPECT_EQ(system->getBlendFunc(), (BlendFunc{0x0302, 1}));  // additive, as written
 
     world.advance(0.5);
@@ -149,7 +151,8 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
         scene->addChild(system);
         world.advance(0.5);
         std::vector<float> xs;
-        for (const auto& p : system->getParticles()) xs.push_back(p.position.x);
+        for (const auto& p : system->getParticles())
+            xs.push_back(p.position.x);
         system->removeFromParent();
         return xs;
     };
@@ -163,8 +166,8 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheEmitterMoves) {
         ParticleSystem::PositionType type;
         float expectedShift;  // how far a particle's drawn quad moves with the emitter
     };
-    for (const Case& c : {Case{ParticleSystem::PositionType::Free, 0.0f},
-                          Case{ParticleSystem::PositionType::Grouped, 100.0f}}) {
+    for (const Case& c :
+         {Case{ParticleSystem::PositionType::Free, 0.0f}, Case{ParticleSystem::PositionType::Grouped, 100.0f}}) {
         ParticleConfig config;
         config.maxParticles = 1;
         config.particleLifespan = 10;

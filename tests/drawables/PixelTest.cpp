@@ -51,9 +51,10 @@ protected:
     Scene* scene = nullptr;
 };
 
-#define CAPTURE_OR_SKIP(image)                                   \
-    std::optional<Image> image = capture();                      \
-    if (!image) GTEST_SKIP() << "no headless GL context";        \
+#define CAPTURE_OR_SKIP(image)                    \
+    std::optional<Image> image = capture();       \
+    if (!image)                                   \
+        GTEST_SKIP() << "no headless GL context"; \
     ASSERT_EQ(image->width(), static_cast<int>(kArea.size.width))
 
 }  // namespace
@@ -95,7 +96,8 @@ TEST_F(PixelTest, LabelInkLandsInsideItsBox) {
     int inside = 0, outside = 0;
     for (int y = 0; y < image->height(); ++y) {
         for (int x = 0; x < image->width(); ++x) {
-            if (image->at(x, y).g < 128) continue;
+            if (image->at(x, y).g < 128)
+                continue;
             const float dx = static_cast<float>(x), dy = static_cast<float>(image->height() - 1 - y);
             (dx >= 100 && dx < 300 && dy >= 120 && dy < 180 ? inside : outside)++;
         }

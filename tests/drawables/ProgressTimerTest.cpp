@@ -37,7 +37,8 @@ protected:
         const auto& idx = timer->getIndices();
         std::vector<Tri> out;
         auto unit = [&](std::uint16_t i) { return Vec2{v[i].position.x / kW, v[i].position.y / kH}; };
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) out.push_back({unit(idx[i]), unit(idx[i + 1]), unit(idx[i + 2])});
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            out.push_back({unit(idx[i]), unit(idx[i + 1]), unit(idx[i + 2])});
         return out;
     }
     testing_support::World world;
@@ -56,16 +57,23 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock) {
     };
     const Case cases[] = {
         // 25 %: the quadrant from 12 to 3 o'clock only.
-        {25, false, {0.75f, 0.75f}, true},  {25, false, {0.52f, 0.98f}, true},
-        {25, false, {0.98f, 0.52f}, true},  {25, false, {0.25f, 0.75f}, false},
-        {25, false, {0.75f, 0.25f}, false}, {25, false, {0.25f, 0.25f}, false},
+        {25, false, {0.75f, 0.75f}, true},
+        {25, false, {0.52f, 0.98f}, true},
+        {25, false, {0.98f, 0.52f}, true},
+        {25, false, {0.25f, 0.75f}, false},
+        {25, false, {0.75f, 0.25f}, false},
+        {25, false, {0.25f, 0.25f}, false},
         // 50 %: the right half.
-        {50, false, {0.9f, 0.1f}, true},    {50, false, {0.1f, 0.9f}, false},
+        {50, false, {0.9f, 0.1f}, true},
+        {50, false, {0.1f, 0.9f}, false},
         // 62.5 %: past 6 o'clock into the lower-left, up to 7:30.
-        {62.5f, false, {0.4f, 0.05f}, true}, {62.5f, false, {0.05f, 0.4f}, false},
+        {62.5f, false, {0.4f, 0.05f}, true},
+        {62.5f, false, {0.05f, 0.4f}, false},
         // Reversed, 25 %: from 12 to 9 o'clock.
-        {25, true, {0.25f, 0.75f}, true},   {25, true, {0.75f, 0.75f}, false},
-        {100, false, {0.01f, 0.99f}, true}, {0, false, {0.75f, 0.75f}, false},
+        {25, true, {0.25f, 0.75f}, true},
+        {25, true, {0.75f, 0.75f}, false},
+        {100, false, {0.01f, 0.99f}, true},
+        {0, false, {0.75f, 0.75f}, false},
     };
     timer->setType(ProgressTimer::Type::Radial);
     for (const Case& c : cases) {
@@ -87,9 +95,9 @@ TEST_F(ProgressTimerTest, BarGrowsFromTheMidpointAlongTheChangeRate) {
         Rect visible;  // in the unit square
     };
     const Case cases[] = {
-        {{0, 1}, {1, 0}, 30, {0, 0, 0.3f, 1}},        // from the left edge
-        {{0, 0}, {0, 1}, 50, {0, 0, 1, 0.5f}},        // from the bottom
-        {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},   // from the right edge
+        {{0, 1}, {1, 0}, 30, {0, 0, 0.3f, 1}},                   // from the left edge
+        {{0, 0}, {0, 1}, 50, {0, 0, 1, 0.5f}},                   // from the bottom
+        {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},              // from the right edge
         {{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},  // from the centre, both ways
         {{0, 1}, {1, 0}, 100, {0, 0, 1, 1}},
     };
@@ -129,7 +137,7 @@ TEST_F(ProgressTimerTest, DrawsTheSpritePictureInWorldSpace) {
     ASSERT_EQ(renderer.calls.size(), 1u);
     EXPECT_EQ(renderer.calls[0].texture, texture.get());
     const auto tris = drawables_test::trianglesOf(renderer.calls[0]);
-    EXPECT_GT(coverage(tris, {410, 30}), 0);   // left half of the box [400, 500]
+    EXPECT_GT(coverage(tris, {410, 30}), 0);  // left half of the box [400, 500]
     EXPECT_EQ(coverage(tris, {490, 30}), 0);
 }
 
@@ -142,7 +150,8 @@ TEST_F(ProgressTimerTest, ProgressActionsReachTheirEndExactly) {
     timer->runAction(ProgressFromTo::create(1.0f, 0.1f, 0.7f));
     world.step(1, 0.013f);
     EXPECT_GT(timer->getPercentage(), 0.1f);
-    for (int i = 0; i < 200 && timer->getNumberOfRunningActions() > 0; ++i) world.step(1, 0.013f);
+    for (int i = 0; i < 200 && timer->getNumberOfRunningActions() > 0; ++i)
+        world.step(1, 0.013f);
     EXPECT_EQ(timer->getPercentage(), 0.7f);
 
     // Fills from where it is; half-way at half the time.

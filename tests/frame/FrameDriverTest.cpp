@@ -149,10 +149,8 @@ struct ProgressCase {
 TEST(FrameOpacityProgress, CountsInUnsignedBytesWithoutWrapping) {
     const ProgressCase cases[] = {
         // 150 + 50 is 200, which a signed byte would read as negative.
-        {"raising past the signed range", 0, 50, 200, 4, 250},
-        {"raising stops at 255", 200, 40, 255, 2, 255},
-        {"lowering stops at 0", 255, -60, 20, 4, 15},
-        {"lowering to zero", 100, -60, 0, 2, 0},
+        {"raising past the signed range", 0, 50, 200, 4, 250}, {"raising stops at 255", 200, 40, 255, 2, 255},
+        {"lowering stops at 0", 255, -60, 20, 4, 15},          {"lowering to zero", 100, -60, 0, 2, 0},
         {"threshold never reached", 0, 10, 200, 0, 60},
     };
     for (const ProgressCase& c : cases) {
@@ -172,8 +170,7 @@ TEST(FrameOpacityProgress, CountsInUnsignedBytesWithoutWrapping) {
         EXPECT_EQ(layer->getTag() == kFinishedPhaseTag, c.finishesOn != 0);
         // A finished phase takes no more progress.
         if (c.finishesOn != 0) {
-            EXPECT_EQ(layer->getOpacity(),
-                      std::clamp(c.start + c.unit * c.finishesOn, 0, 255));
+            EXPECT_EQ(layer->getOpacity(), std::clamp(c.start + c.unit * c.finishesOn, 0, 255));
         } else {
             EXPECT_EQ(layer->getOpacity(), c.endOpacity);
         }

@@ -122,8 +122,7 @@ protected:
 // The game world with the fixture running on an unlocked level.
 class FrameWorld : public testing_support::GameWorld {
 public:
-    explicit FrameWorld(const ActivityOptions& options = FixtureActivity::toolEntryOptions(),
-                        bool run = true) {
+    explicit FrameWorld(const ActivityOptions& options = FixtureActivity::toolEntryOptions(), bool run = true) {
         whichLevel = 14;
         isVideo[14] = true;
         FixtureActivity::nextOptions() = options;

@@ -23,8 +23,8 @@
 namespace {
 
 const char* const kKeys[KivoMoreApps::kListTypes] = {
-    "moreapp_name",    "moreapp_icon",   "moreapp_link",     "moreapps_bundle",  "moreapp_isCoppa",
-    "moreapp_account", "moreapps_age",   "moreapps_utmlink", "moreapp_iconlink",
+    "moreapp_name",    "moreapp_icon", "moreapp_link",     "moreapps_bundle",  "moreapp_isCoppa",
+    "moreapp_account", "moreapps_age", "moreapps_utmlink", "moreapp_iconlink",
 };
 
 std::vector<std::string> splitAtNul(std::string_view input) {
@@ -43,8 +43,7 @@ std::vector<std::string> splitAtNul(std::string_view input) {
 
 const std::string& writable() {
     static const std::string dir = [] {
-        const auto d =
-            std::filesystem::temp_directory_path() / ("dovetide-fuzz-apps-" + std::to_string(::getpid()));
+        const auto d = std::filesystem::temp_directory_path() / ("dovetide-fuzz-apps-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d.string() + "/";
     }();
@@ -59,7 +58,7 @@ bool folderEmpty(const std::string& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::CannedHttp& http = [] () -> engine::CannedHttp& {
+    static engine::CannedHttp& http = []() -> engine::CannedHttp& {
         fuzz::quietLog();
         engine::FileUtils::instance().setWritablePath(writable());
         // Offline: every icon download fails, through the same callbacks as on a device.
@@ -97,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (int j = 0; j < KivoMoreApps::kMaxApps; ++j) {
             const std::string path = apps.iconPath(j);
-            fuzz::check(path.empty() || (path.rfind(writable(), 0) == 0 &&
-                                         path.find('/', writable().size()) == std::string::npos),
+            fuzz::check(path.empty() ||
+                            (path.rfind(writable(), 0) == 0 && path.find('/', writable().size()) == std::string::npos),
                         "an icon path stays in the writable folder");
         }
         fuzz::check(apps.pendingDownloads() <= static_cast<std::size_t>(KivoMoreApps::kMaxApps),

@@ -1,7 +1,7 @@
 #include "activity/HostActivity.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "activity/HostPreferencesFile.h"
 #include "engine/platform/HostBridge.h"
@@ -38,12 +38,15 @@ TEST_F(HostActivityTest, InstallWritesThePackageAndOffersEveryMethod) {
         const char* signature;
     };
     const Method onActivity[] = {
-        {"showInterstitial", "()V"},        {"ShowRewardedVideo", "()V"},
+        {"showInterstitial", "()V"},
+        {"ShowRewardedVideo", "()V"},
         {"sendLevelCompleteStatus", "(Ljava/lang/String;)V"},
         {"storeScreenName", "(Ljava/lang/String;)V"},
-        {"RequestPermission", "()V"},       {"isPermissionGiven", "()Z"},
+        {"RequestPermission", "()V"},
+        {"isPermissionGiven", "()Z"},
         {"SaveImageToGallery", "(Ljava/lang/String;)V"},
-        {"Open_Share_Sheet", "()V"},        {"ShowLoadingDialog", "()V"},
+        {"Open_Share_Sheet", "()V"},
+        {"ShowLoadingDialog", "()V"},
         {"DismissLoadingDialog", "()V"},
     };
     for (const Method& m : onActivity) {
@@ -222,7 +225,9 @@ TEST(HostPreferences, StoresScalarsAsSuchAndArraysAsJsonText) {
         "moreapps_colorCode": "#0d47a1",
         "moreapp_name": ["Alpha", "Beta \"B\""],
         "extra": {"a": [1, 2]}
-    })", &error)) << error;
+    })",
+                                           &error))
+        << error;
     EXPECT_FLOAT_EQ(prefs().getFloat("scaleRate"), 0.85f);
     EXPECT_TRUE(prefs().getBool("banner_pos_top"));
     EXPECT_EQ(prefs().getInt("count"), 3);

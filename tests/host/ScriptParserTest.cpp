@@ -42,15 +42,26 @@ TEST(ScriptParser, EveryCommandForm) {
         {"pref scaleRate float 0.85", Kind::Pref, {}, 0, "scaleRate", "float", "0.85", false},
         {"pref banner_pos_top bool true", Kind::Pref, {}, 0, "banner_pos_top", "bool", "true", false},
         {"pref count int -4 # four", Kind::Pref, {}, 0, "count", "int", "-4", false},
-        {"pref moreapps_colorCode string #0d47a1", Kind::Pref, {}, 0, "moreapps_colorCode", "string", "#0d47a1",
-         false},
-        {"pref moreapp_name string [\"A\", \"B\"]", Kind::Pref, {}, 0, "moreapp_name", "string", "[\"A\", \"B\"]",
+        {"pref moreapps_colorCode string #0d47a1", Kind::Pref, {}, 0, "moreapps_colorCode", "string", "#0d47a1", false},
+        {"pref moreapp_name string [\"A\", \"B\"]",
+         Kind::Pref,
+         {},
+         0,
+         "moreapp_name",
+         "string",
+         "[\"A\", \"B\"]",
          false},
         {"pref empty string", Kind::Pref, {}, 0, "empty", "string", "", false},
         {"expect-scene MainScreen", Kind::ExpectScene, {}, 0, "MainScreen", "", "", false},
         {"expect-host showInterstitial", Kind::ExpectHost, {}, 0, "showInterstitial", "", "", false},
-        {"expect-host PlayTextToSpeech Wash  the hands ", Kind::ExpectHost, {}, 0, "PlayTextToSpeech", "",
-         "Wash  the hands", true},
+        {"expect-host PlayTextToSpeech Wash  the hands ",
+         Kind::ExpectHost,
+         {},
+         0,
+         "PlayTextToSpeech",
+         "",
+         "Wash  the hands",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,12 +78,13 @@ TEST(ScriptParser, EveryCommandForm) {
 }
 
 TEST(ScriptParser, CommentsBlankLinesAndLineNumbers) {
-    const host::ParseResult r = host::parseScript("# a tour\n"
-                                                  "\n"
-                                                  "   wait 1   # settle\r\n"
-                                                  "\t# indented comment\n"
-                                                  "tap 1 2",
-                                                  "t.tour");
+    const host::ParseResult r = host::parseScript(
+        "# a tour\n"
+        "\n"
+        "   wait 1   # settle\r\n"
+        "\t# indented comment\n"
+        "tap 1 2",
+        "t.tour");
     ASSERT_FALSE(r.error) << *r.error;
     ASSERT_EQ(r.script.commands.size(), 2u);
     EXPECT_EQ(r.script.commands[0].kind, Kind::Wait);
@@ -133,10 +145,10 @@ TEST(ScriptParser, MissingFileIsAnError) {
 }
 
 TEST(CommandLine, HeadlessOptions) {
-    const auto r = host::parseCommandLine({"--headless", "--script", "a.tour", "--out", "o", "--seed", "7",
-                                           "--assets", "as", "--host-prefs", "p.json", "--reward-delay", "never",
-                                           "--refuse-permission", "--probe-url", "http://127.0.0.1:8000/"},
-                                          "/default/assets");
+    const auto r = host::parseCommandLine(
+        {"--headless", "--script", "a.tour", "--out", "o", "--seed", "7", "--assets", "as", "--host-prefs", "p.json",
+         "--reward-delay", "never", "--refuse-permission", "--probe-url", "http://127.0.0.1:8000/"},
+        "/default/assets");
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.script, "a.tour");

@@ -1,9 +1,9 @@
 #include "runner/ScriptRunner.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <gtest/gtest.h>
 
 #include "activity/HostActivity.h"
 #include "engine/audio/AudioEngine.h"
@@ -134,8 +134,8 @@ TEST_F(ScriptRunnerTest, WaitRunsWholeFrames) {
         const char* line;
         std::uint64_t frames;
     };
-    for (const Case c : {Case{"wait 1", 60}, Case{"wait 0.5", 30}, Case{"wait 0.01", 1}, Case{"wait 0", 0},
-                         Case{"wait 1.01", 61}}) {
+    for (const Case c :
+         {Case{"wait 1", 60}, Case{"wait 0.5", 30}, Case{"wait 0.01", 1}, Case{"wait 0", 0}, Case{"wait 1.01", 61}}) {
         SCOPED_TRACE(c.line);
         const auto start = frame();
         EXPECT_EQ(run(c.line).exitCode, 0);
@@ -145,12 +145,13 @@ TEST_F(ScriptRunnerTest, WaitRunsWholeFrames) {
 
 TEST_F(ScriptRunnerTest, SingleEventsShareTheFrameOfTheNextTimeStep) {
     const auto start = frame();
-    const host::RunResult r = run("down 10 20\n"
-                                  "down 30 40 1\n"
-                                  "wait 0.01\n"
-                                  "move 15 25\n"
-                                  "up 15 25\n"
-                                  "up 30 40 1\n");
+    const host::RunResult r =
+        run("down 10 20\n"
+            "down 30 40 1\n"
+            "wait 0.01\n"
+            "move 15 25\n"
+            "up 15 25\n"
+            "up 30 40 1\n");
     EXPECT_EQ(r.exitCode, 0) << r.message;
     const std::vector<std::string> expected = {"began 0 (10,20)", "began 1 (30,40)", "moved 0 (15,25)",
                                                "ended 0 (15,25)", "ended 1 (30,40)"};
@@ -234,8 +235,9 @@ TEST_F(ScriptRunnerTest, ExpectHostMatchesCallsInOrderSinceTheLastOne) {
                   .exitCode,
               0);
 
-    const host::RunResult again = run("expect-host StopTextToSpeech\n"
-                                      "expect-host storeScreenName\n");
+    const host::RunResult again =
+        run("expect-host StopTextToSpeech\n"
+            "expect-host storeScreenName\n");
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.message,
               "t.tour:2: expected host call storeScreenName since line 1, found PlayTextToSpeech(\"Dovetide\")");
@@ -296,8 +298,8 @@ TEST_F(ScriptRunnerTest, EventLogHasHostCallsSoundsAndLinksInOrder) {
             engine::HostBridge::instance().callStaticVoid(kActivity, "showInterstitial", "()V");
             engine::AudioEngine::instance().playEffect("pop.mp3");
             engine::UrlOpener::instance().open("https://example.com/app?id=1");
-            engine::HostBridge::instance().callStaticVoid(kActivity, "sendLevelCompleteStatus",
-                                                          "(Ljava/lang/String;)V", "Level \"2\"");
+            engine::HostBridge::instance().callStaticVoid(kActivity, "sendLevelCompleteStatus", "(Ljava/lang/String;)V",
+                                                          "Level \"2\"");
         },
         0.0f, "burst");
     const double t0 = world.time();

@@ -21,8 +21,7 @@ using imaging_test::LogCapture;
 using Pixel = Image::Pixel;
 
 std::filesystem::path tempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("dovetide_imaging_" + std::to_string(::getpid()) + "_" + name);
+    return std::filesystem::temp_directory_path() / ("dovetide_imaging_" + std::to_string(::getpid()) + "_" + name);
 }
 
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -37,8 +36,8 @@ Image straightSample() {
     img.set(0, 0, {255, 0, 0, 255});
     img.set(1, 0, {10, 200, 30, 255});
     img.set(2, 0, {255, 255, 255, 255});
-    img.set(0, 1, {200, 100, 50, 0});     // transparent, with colour left in it
-    img.set(1, 1, {255, 128, 0, 128});    // half transparent
+    img.set(0, 1, {200, 100, 50, 0});   // transparent, with colour left in it
+    img.set(1, 1, {255, 128, 0, 128});  // half transparent
     img.set(2, 1, {100, 50, 250, 64});
     return img;
 }
@@ -183,27 +182,27 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> values, std::size_t p
 // Headers of other formats claiming huge pictures; the data behind is junk.
 std::vector<std::uint8_t> hugeBmp() {
     // "BM", file header, then an info header of 40 bytes: 100000 x 100000, 32 bits.
-    return bytes({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0,
-                  1, 0, 32, 0},
+    return bytes({'B', 'M', 0, 0,    0,    0,    0, 0,    0,    0,    54, 0, 0, 0,  40,
+                  0,   0,   0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0,  1, 0, 32, 0},
                  200);
 }
 std::vector<std::uint8_t> hugeGifFrame() {
     // A 1 x 1 screen whose first frame claims 65535 x 65535.
-    return bytes({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2,
-                  2, 0x4C, 0x01, 0, 0x3B});
+    return bytes({'G', 'I', 'F', '8',  '9',  'a',  1,    0, 1, 0, 0,    0,    0, 0x2C, 0,
+                  0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
 }
 std::vector<std::uint8_t> hugeJpeg() {
     // Start of image, then a baseline frame header of 65000 x 65000, 3 components.
-    return bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
-                  0xFF, 0xD9},
-                 64);
+    return bytes(
+        {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9},
+        64);
 }
 
 // Within the side limit, but more pixels in all than a picture may have.
 std::vector<std::uint8_t> jpegOf8192Squared() {
-    return bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0x00, 0x20, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
-                  0xFF, 0xD9},
-                 64);
+    return bytes(
+        {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0x00, 0x20, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9},
+        64);
 }
 
 struct BadInput {

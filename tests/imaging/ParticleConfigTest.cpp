@@ -135,8 +135,12 @@ TEST(ParticleConfig, NumberSpellingsAndBounds) {
         int maxParticles;
     };
     const Case cases[] = {
-        {"<real>12.0</real>", 12},      {"<integer>7</integer>", 7},  {"<string>30</string>", 30},
-        {"<string>+4</string>", 4},     {"<real>1e2</real>", 100},    {"<true/>", 1},
+        {"<real>12.0</real>", 12},
+        {"<integer>7</integer>", 7},
+        {"<string>30</string>", 30},
+        {"<string>+4</string>", 4},
+        {"<real>1e2</real>", 100},
+        {"<true/>", 1},
         {"<real>1e300</real>", ParticleConfig::kMaxParticlesLimit},
     };
     for (const auto& c : cases) {
@@ -146,8 +150,9 @@ TEST(ParticleConfig, NumberSpellingsAndBounds) {
         ASSERT_TRUE(config);
         EXPECT_EQ(config->maxParticles, c.maxParticles);
     }
-    const std::string zeroLife = plist("<key>maxParticles</key><integer>5</integer>"
-                                       "<key>particleLifespan</key><real>0</real>");
+    const std::string zeroLife = plist(
+        "<key>maxParticles</key><integer>5</integer>"
+        "<key>particleLifespan</key><real>0</real>");
     EXPECT_FLOAT_EQ(ParticleConfig::parse(bytesOf(zeroLife), "zero life")->emissionRate(), 0.0f);
 }
 
@@ -155,8 +160,8 @@ TEST(ParticleConfig, EmbeddedTextureMayBeZlib) {
     const auto png = Image::load(DOVETIDE_TEST_ASSETS "/imaging/alpha2x2.png");
     ASSERT_TRUE(png);
     // Written as a <data> element, which holds base64 as well.
-    const std::string xml = plist("<key>textureImageData</key><data>\n" + base64(zlibCompress(png->encodePng())) +
-                                  "\n</data>");
+    const std::string xml =
+        plist("<key>textureImageData</key><data>\n" + base64(zlibCompress(png->encodePng())) + "\n</data>");
     const auto c = ParticleConfig::parse(bytesOf(xml), "zlib");
     ASSERT_TRUE(c);
     expectFixtureTexture(c->decodeEmbeddedTexture());

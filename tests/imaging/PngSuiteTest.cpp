@@ -35,7 +35,8 @@ std::optional<fs::path> suiteDir() {
     if (fs::is_directory(beside / "png", ec)) {
         return beside;
     }
-    if (const char* env = std::getenv("DOVETIDE_PNGSUITE"); env && *env && fs::is_directory(fs::path(env) / "png", ec)) {
+    if (const char* env = std::getenv("DOVETIDE_PNGSUITE");
+        env && *env && fs::is_directory(fs::path(env) / "png", ec)) {
         return fs::path(env);
     }
     return std::nullopt;

@@ -31,7 +31,8 @@ TEST(ImageDecode, BmpThroughSdlKeepsRowAndByteOrder) {
     for (int y = 0; y < 2; ++y) {
         std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch, rgba + y * 8, 8);
     }
-    const auto path = std::filesystem::temp_directory_path() / ("dovetide_imaging_" + std::to_string(::getpid()) + ".bmp");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("dovetide_imaging_" + std::to_string(::getpid()) + ".bmp");
     ASSERT_EQ(SDL_SaveBMP(surface.get(), path.string().c_str()), 0) << SDL_GetError();
     imaging_test::LogCapture log;
     const auto img = Image::load(path.string());

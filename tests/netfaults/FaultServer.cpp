@@ -180,8 +180,7 @@ void FaultServer::serve(int fd) {
             stallUntilStopped(fd);
         }
     } else if (path == "/huge" || path == "/huge-unsized") {
-        const std::string head =
-            header(200, "OK", path == "/huge" ? "Content-Length: 67108864\r\n" : "");
+        const std::string head = header(200, "OK", path == "/huge" ? "Content-Length: 67108864\r\n" : "");
         const std::string chunk(16384, 'h');
         if (sendAll(fd, head.data(), head.size())) {
             for (std::size_t sent = 0; sent < (std::size_t{64} << 20); sent += chunk.size()) {
@@ -205,8 +204,8 @@ void FaultServer::serve(int fd) {
     } else if (path == "/truncated.png") {
         const std::vector<std::uint8_t> png = wholePng();
         const std::size_t half = png.size() / 2;
-        const std::string head = header(200, "OK", "Content-Type: image/png\r\nContent-Length: " +
-                                                       std::to_string(half) + "\r\n");
+        const std::string head =
+            header(200, "OK", "Content-Type: image/png\r\nContent-Length: " + std::to_string(half) + "\r\n");
         if (sendAll(fd, head.data(), head.size())) {
             sendAll(fd, png.data(), half);
         }

@@ -69,8 +69,8 @@ struct Fault {
 
 // Every fault but the truncated picture, which is a whole response.
 const Fault kFaults[] = {
-    {"/silent", false},     {"/stall-headers", true}, {"/huge", true}, {"/huge-unsized", true},
-    {"/reset", true},       {"/loop", true},          {"/ping", true},
+    {"/silent", false}, {"/stall-headers", true}, {"/huge", true}, {"/huge-unsized", true},
+    {"/reset", true},   {"/loop", true},          {"/ping", true},
 };
 
 class HttpFaults : public ::testing::Test {

@@ -189,8 +189,8 @@ TEST_F(HttpClientTest, CannedAnswersComeThroughTheQueue) {
     EXPECT_FALSE(answers[1].succeeded);
     EXPECT_EQ(answers[1].code, 503);
     EXPECT_FALSE(answers[2].hasResponse());
-    EXPECT_EQ(canned.requests(),
-              (std::vector<std::string>{"https://probe.example/", "https://down.example/", "https://unknown.example/"}));
+    EXPECT_EQ(canned.requests(), (std::vector<std::string>{"https://probe.example/", "https://down.example/",
+                                                           "https://unknown.example/"}));
 }
 
 TEST_F(HttpClientTest, SwitchingBackEndDropsAnswersStillQueued) {

@@ -7,9 +7,8 @@ namespace platform_test {
 
 LocalServer::LocalServer() {
     httplib::Server& server = loopback_.server();
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("hello world", "text/plain");
-    });
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("nope", "text/plain");
@@ -31,20 +30,18 @@ LocalServer::LocalServer() {
         res.set_content(body, "application/octet-stream");
     });
     server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/hostname");
-    });
+    server.Get("/to-file",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(1000, "application/octet-stream",
-                                 [](size_t offset, size_t, httplib::DataSink& sink) {
-                                     if (offset > 0) {
-                                         return false;  // drop the connection mid-body
-                                     }
-                                     const std::string part(100, 'p');
-                                     sink.write(part.data(), part.size());
-                                     return true;
-                                 });
+        res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0) {
+                return false;  // drop the connection mid-body
+            }
+            const std::string part(100, 'p');
+            sink.write(part.data(), part.size());
+            return true;
+        });
     });
     loopback_.start();
 }

@@ -17,9 +17,7 @@ protected:
     TempDir folder;  // only the preferences file lives here
     std::string file = folder / "preferences.json";
 
-    void writeRaw(const std::string& text) {
-        ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(text, file));
-    }
+    void writeRaw(const std::string& text) { ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(text, file)); }
 };
 
 TEST_F(PreferencesTest, EveryKindRoundTripsThroughTheFile) {

@@ -32,10 +32,9 @@ TEST(RandomTest, UniformIntIncludesBothBounds) {
         int lo, hi, expectMin, expectMax;
     };
     const Case cases[] = {
-        {1, 8, 1, 8},       // burst sounds
-        {1, 6, 1, 6},       // praise sounds
-        {-3, 3, -3, 3},
-        {5, 2, 2, 5},       // bounds in either order
+        {1, 8, 1, 8},                  // burst sounds
+        {1, 6, 1, 6},                  // praise sounds
+        {-3, 3, -3, 3}, {5, 2, 2, 5},  // bounds in either order
         {4, 4, 4, 4},
     };
     Random::seed(1);

@@ -67,7 +67,7 @@ TEST_F(FrameTest, FadeDarkensTheSceneOutThenIn) {
     Scene* next = Scene::create();
     next->addChild(LayerColor::create({0, 0, 255, 255}));
     Director::getInstance().replaceScene(TransitionFade::create(1.0f, next));
-    frame();  // the transition takes the stage
+    frame();    // the transition takes the stage
     frame(15);  // a quarter in: half way to black
     Pixel p = at(shot(), 683, 384);
     EXPECT_TRUE(near(p, {128, 128, 128, 255}, 6));

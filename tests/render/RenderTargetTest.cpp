@@ -56,8 +56,7 @@ RenderTexture* captureBox(Sprite* reference, std::initializer_list<Node*> nodes)
     target->setAutoDraw(false);
     target->setKeepMatrix(true);
     const Size win = Director::getInstance().getWinSize();
-    const Vec2 origin = reference->getPosition() -
-                        Vec2(anchor.x * box.size.width, anchor.y * box.size.height);
+    const Vec2 origin = reference->getPosition() - Vec2(anchor.x * box.size.width, anchor.y * box.size.height);
     target->setVirtualViewport(origin, Rect({0, 0}, win), Rect({0, 0}, win));
     target->beginWithClear(1, 1, 1, 1);
     for (Node* node : nodes) {
@@ -110,7 +109,7 @@ TEST_F(RenderTargetTest, SaveWritesThePngOnTheNextFrameThenCallsBack) {
     EXPECT_EQ(saved->height(), 100);
     EXPECT_TRUE(near(saved->at(5, 95), kRed));
     EXPECT_TRUE(near(saved->at(150, 20), {0, 0, 255, 255}));  // the blue sprite, drawn this time
-    EXPECT_TRUE(near(saved->at(100, 50), kWhite));           // opaque white where nothing was drawn
+    EXPECT_TRUE(near(saved->at(100, 50), kWhite));            // opaque white where nothing was drawn
     EXPECT_TRUE(near(saved->at(199, 99), kWhite));
 }
 

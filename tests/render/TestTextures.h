@@ -14,8 +14,7 @@ inline engine::Texture2D* solidTexture(int w, int h, engine::Image::Pixel p) {
     for (int i = 0; i < w * h; ++i) {
         data.insert(data.end(), {p.r, p.g, p.b, p.a});
     }
-    return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888, w,
-                                             h);
+    return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888, w, h);
 }
 
 }  // namespace render_test

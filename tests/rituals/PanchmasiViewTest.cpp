@@ -52,9 +52,11 @@ protected:
         for (int s = 1; s <= last; ++s) {
             ASSERT_EQ(a->currentStep, s) << "before step " << s;
             switch (s) {
-                case 1: case 2: case 3: case 4: case 5:
-                    placeOn(s, a->dishItems[s - 1]->getPosition());
-                    break;
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                case 5: placeOn(s, a->dishItems[s - 1]->getPosition()); break;
                 case 6:
                     foldPotli();
                     world.advance(0.6);
@@ -322,9 +324,12 @@ TEST_P(DiamondOrder, StepEndsWithTheThirdPieceWhicheverItIs) {
         while (a->placedDiamonds[firstEmpty]->isVisible()) {
             ++firstEmpty;
         }
-        const Vec2 from = (firstEmpty == 0 ? toolAt(11) : a->diamondPieces[firstEmpty - 1]->getPosition()) + Vec2(10, -30);
+        const Vec2 from =
+            (firstEmpty == 0 ? toolAt(11) : a->diamondPieces[firstEmpty - 1]->getPosition()) + Vec2(10, -30);
         const Vec2 to = kDiamondSpots[firstEmpty] + Vec2(10, -30);
-        EXPECT_TRUE(onSegment(RitualWorld::handAt(a), from, to)) << "piece " << p << ", spot " << firstEmpty << " hand " << RitualWorld::handAt(a).x << "," << RitualWorld::handAt(a).y << " from " << from.x << "," << from.y;
+        EXPECT_TRUE(onSegment(RitualWorld::handAt(a), from, to))
+            << "piece " << p << ", spot " << firstEmpty << " hand " << RitualWorld::handAt(a).x << ","
+            << RitualWorld::handAt(a).y << " from " << from.x << "," << from.y;
 
         // A piece on another piece's spot misses.
         world.dragTo(kPieces[p], kDiamondSpots[(p + 1) % 3]);
@@ -362,11 +367,12 @@ TEST_F(Making, ThirteenStepsSpokenInOrderThenTheTyingFollows) {
     EXPECT_EQ(a->whiteStones[3]->getScaleX(), 1.0f);
     EXPECT_EQ(RitualWorld::popupOf(a), nullptr);
 
-    const std::vector<std::string> expected = {
-        "Let's make Panchmasi", "add piece of cloth", "add particles of iron", "add hanumanji's mari",
-        "add some chanothi",    "add sand",           "tap to make potli",     "stitch the potli",
-        "apply glue",           "stick red thread",   "flip rakhi",            "add sea shell",
-        "apply glue",           "stick diamonds",     "add red stones",        "add white stones"};
+    const std::vector<std::string> expected = {"Let's make Panchmasi", "add piece of cloth", "add particles of iron",
+                                               "add hanumanji's mari", "add some chanothi",  "add sand",
+                                               "tap to make potli",    "stitch the potli",   "apply glue",
+                                               "stick red thread",     "flip rakhi",         "add sea shell",
+                                               "apply glue",           "stick diamonds",     "add red stones",
+                                               "add white stones"};
     EXPECT_EQ(world.spoken(), expected);
 
     world.advance(0.65);

@@ -158,7 +158,7 @@ TEST_F(Decoration, ReachedBySkipAsksForNoInterstitial) {
 
 TEST_F(Decoration, PictureIsMadeOfTheSevenNodesInOrder) {
     start();
-    const std::vector<engine::Node*> expected = {a->backgroundSprite, a->decorHand,    a->decorRakhi, a->kodiRing,
+    const std::vector<engine::Node*> expected = {a->backgroundSprite, a->decorHand,    a->decorRakhi,  a->kodiRing,
                                                  a->kodiSprite,       a->designSprite, a->designCenter};
     EXPECT_EQ(a->pictureNodes(), expected);
 }
@@ -187,8 +187,8 @@ protected:
         for (int i = 0; i < w * h; ++i) {
             data.insert(data.end(), {p.r, p.g, p.b, p.a});
         }
-        return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888,
-                                                 w, h);
+        return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888, w,
+                                                 h);
     }
     static bool near(engine::Image::Pixel x, engine::Image::Pixel y) {
         auto close = [](int u, int v) { return u - v <= 3 && v - u <= 3; };

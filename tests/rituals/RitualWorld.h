@@ -70,9 +70,7 @@ public:
         }
         return out;
     }
-    static bool handShown(const ActivityScene* a) {
-        return a->hintLayer->hand()->getPositionX() < kParkedBeyond;
-    }
+    static bool handShown(const ActivityScene* a) { return a->hintLayer->hand()->getPositionX() < kParkedBeyond; }
     static engine::Vec2 handAt(const ActivityScene* a) { return a->hintLayer->hand()->getPosition(); }
     static CompletePopupClass* popupOf(const engine::Node* parent) {
         for (engine::Node* child : parent->getChildren()) {

@@ -15,8 +15,8 @@ namespace {
 using engine::Vec2;
 
 struct StepDrag {
-    Vec2 from;    // where the tool waits
-    Vec2 to;      // where the finger ends, the tool on its target
+    Vec2 from;      // where the tool waits
+    Vec2 to;        // where the finger ends, the tool on its target
     double settle;  // seconds from the drop until the next step's tool is in and hinted
 };
 
@@ -35,10 +35,9 @@ const StepDrag kSteps[11] = {
     {{697, 164}, {695, 598}, 0.0},
 };
 
-const std::vector<std::string> kTexts = {"wash the toe",         "pour some mik on toe", "wash the toe again",
-                                         "apply kumkum on toe",  "put some rice",        "put some flowers",
-                                         "add water in kumkum",  "apply tika",           "stick some rice",
-                                         "put some petals"};
+const std::vector<std::string> kTexts = {
+    "wash the toe",     "pour some mik on toe", "wash the toe again", "apply kumkum on toe", "put some rice",
+    "put some flowers", "add water in kumkum",  "apply tika",         "stick some rice",     "put some petals"};
 
 class ToeWash : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "rituals2/RitualWorld.h"
-#include "services/setting_penal.h"
 #include "services/Particle.h"
+#include "services/setting_penal.h"
 #include "shell/CompletePopupClass.h"
 
 namespace rituals_test {
@@ -39,7 +39,7 @@ struct PageCase {
 };
 
 const PageCase kPages[] = {
-    {0, {1, 2, 3}, 150, 255},   {1, {4, 5, 6}, 255, 255}, {2, {7, 8, 9}, 255, 255},
+    {0, {1, 2, 3}, 150, 255},    {1, {4, 5, 6}, 255, 255}, {2, {7, 8, 9}, 255, 255},
     {3, {10, 11, 12}, 255, 255}, {4, {13, 14}, 255, 150},
 };
 

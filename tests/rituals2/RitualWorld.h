@@ -125,9 +125,12 @@ public:
         for (int n = 1; n <= RandalMatanaLotaView::kThumbs && before(n); ++n) {
             setOut(n);
         }
-        if (before(15)) strikeMatch();
-        if (before(16)) lightAll();
-        if (before(17)) putFlowers();
+        if (before(15))
+            strikeMatch();
+        if (before(16))
+            lightAll();
+        if (before(17))
+            putFlowers();
         if (before(19)) {
             circle(RandalMatanaLotaView::kAartiMoves);
             release(a()->placedItems[2]->getPosition());
@@ -138,7 +141,6 @@ public:
             advance(7.3);
         }
     }
-
 };
 
 // --- Baby-shower ceremony -------------------------------------------------------
@@ -224,12 +226,15 @@ public:
         for (int s = 1; s <= 6 && before(s); ++s) {
             outsideStep(s);
         }
-        if (before(7)) advance(11.4);
-        if (before(8)) garlands();
+        if (before(7))
+            advance(11.4);
+        if (before(8))
+            garlands();
         for (int k = 1; k <= BabyShowerRitual::kTempleObjects && before(k + 8); ++k) {
             offer(k);
         }
-        if (before(15)) advance(1.0);
+        if (before(15))
+            advance(1.0);
         if (before(16)) {
             circle(BabyShowerRitual::kAartiMoves);
             release(at(a()->photo, a()));

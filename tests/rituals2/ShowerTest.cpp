@@ -325,8 +325,11 @@ TEST(ShowerSupda, ADragCarriedIntoStep17WithNoObjectMovesNothing) {
     // The step moves on under the finger.
     r->currentStep = 17;
     ASSERT_EQ(r->pickedSupdaObject, 0);
-    const Vec2 tools[5] = {{}, r->supdaTools[1]->getPosition(), r->supdaTools[2]->getPosition(),
-                           r->supdaTools[3]->getPosition(), r->supdaTools[4]->getPosition()};
+    const Vec2 tools[5] = {{},
+                           r->supdaTools[1]->getPosition(),
+                           r->supdaTools[2]->getPosition(),
+                           r->supdaTools[3]->getPosition(),
+                           r->supdaTools[4]->getPosition()};
     world.touchMove(Vec2{700, 300});
     world.step();
     world.release(Vec2{700, 300});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/HostActivity.h"
 #include "app/Globals.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "services/SceneHooks.h"
 #include "services/setting_penal.h"
-#include "activity/HostActivity.h"
 #include "support/HostCallWorld.h"
 
 namespace overlay_test {

@@ -41,8 +41,8 @@ constexpr Vec2 kVideoNo{797, 282};
 template <class T>
 std::size_t childrenOf(const engine::Node* parent) {
     const auto& children = parent->getChildren();
-    return static_cast<std::size_t>(
-        std::count_if(children.begin(), children.end(), [](engine::Node* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(children.begin(), children.end(),
+                                                  [](engine::Node* c) { return dynamic_cast<T*>(c) != nullptr; }));
 }
 
 class SettingPanelTest : public ::testing::Test {
@@ -79,9 +79,9 @@ TEST_F(SettingPanelTest, InitClearsTheGuardsAndBuildsChildrenInOrder) {
 
     const auto& children = panel()->getChildren();
     ASSERT_EQ(children.size(), 8u);
-    const std::vector<engine::Node*> expected{panel()->panelBusyMarker, panel()->ringSprite, panel()->moreAppsButton,
-                                              panel()->backButton,      panel()->doneButton, panel()->saveButton,
-                                              panel()->skipButton,      panel()->watchVideoPopup};
+    const std::vector<engine::Node*> expected{
+        panel()->panelBusyMarker, panel()->ringSprite, panel()->moreAppsButton, panel()->backButton,
+        panel()->doneButton,      panel()->saveButton, panel()->skipButton,     panel()->watchVideoPopup};
     EXPECT_EQ(std::vector<engine::Node*>(children.begin(), children.end()), expected);
     EXPECT_EQ(panel()->watchVideoPopup->getLocalZOrder(), 99);
     for (engine::Sprite* hidden : {panel()->doneButton, panel()->saveButton, panel()->skipButton}) {
@@ -271,8 +271,8 @@ TEST_F(SettingPanelTest, DoneStopsThePulseTheActivityStarted) {
     isVideo[5] = true;
     start(5);
     panel()->doneButton->setScale(1.0f);
-    panel()->doneButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.3f, 0.8f), engine::ScaleTo::create(0.3f, 1.0f))));
+    panel()->doneButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.8f), engine::ScaleTo::create(0.3f, 1.0f))));
     world.tap(kDone);
     world.advance(1.0);
     EXPECT_EQ(panel()->doneButton->getNumberOfRunningActions(), 0u);
@@ -317,8 +317,8 @@ TEST(SettingPanelIconAd, PanelAsksForTheIconAdOnlyOffTheQuietLevels) {
         int level;
         bool iconAd;
     };
-    for (const Case c : {Case{1, false}, Case{2, false}, Case{4, true}, Case{7, false}, Case{8, true},
-                         Case{15, false}}) {
+    for (const Case c :
+         {Case{1, false}, Case{2, false}, Case{4, true}, Case{7, false}, Case{8, true}, Case{15, false}}) {
         const int level = c.level;
         SCOPED_TRACE("level " + std::to_string(level));
         KivoMoreApps::release();

@@ -137,8 +137,8 @@ TEST(CompletePopup, LevelScreenRoutes) {
         Is expected;
     };
     const Case cases[] = {
-        {3, 0, 0.5f, isA<ShoplevelScreen>()},       {8, 2, 0.5f, isA<RecipesLevelscreen>()},
-        {8, 0, 0.3f, isA<LevelScreenNew>()},        {5, 0, 0.3f, isA<LevelScreenNew>()},
+        {3, 0, 0.5f, isA<ShoplevelScreen>()}, {8, 2, 0.5f, isA<RecipesLevelscreen>()},
+        {8, 0, 0.3f, isA<LevelScreenNew>()},  {5, 0, 0.3f, isA<LevelScreenNew>()},
         {7, 0, 0.3f, isA<LevelScreenNew>()},
     };
     for (const Case& c : cases) {
@@ -164,14 +164,29 @@ TEST(CompletePopup, PlayAgainRoutesByLevelAndDish) {
         Is expected;  // empty: nothing follows
     };
     const Case cases[] = {
-        {1, 0, isA<PanchmasiView>()},   {2, 0, isA<InvitationCardView>()}, {3, 0, isA<ShoplevelScreen>()},
-        {4, 0, isA<StartingPopup>()},   {5, 0, isA<RoomDecorationView>()}, {6, 0, isA<StartingPopup>()},
-        {7, 0, isA<StartingPopup>()},   {8, 1, isA<VegDiwaniHandi>()},     {8, 2, isA<DumAloo>()},
-        {8, 3, isA<GulabJamunMaking>()}, {8, 4, isA<Mohanthalview>()},     {8, 5, isA<PuriMaking>()},
-        {8, 0, {}},                     {8, 6, {}},                        {9, 0, isA<StartingPopup>()},
-        {10, 0, isA<StartingPopup>()},  {11, 0, isA<MakeupView>()},        {12, 0, isA<Dressup>()},
-        {13, 0, isA<StartingPopup>()},  {14, 0, isA<StartingPopup>()},     {15, 0, isA<ColoringBook>()},
-        {0, 0, {}},                     {16, 0, {}},
+        {1, 0, isA<PanchmasiView>()},
+        {2, 0, isA<InvitationCardView>()},
+        {3, 0, isA<ShoplevelScreen>()},
+        {4, 0, isA<StartingPopup>()},
+        {5, 0, isA<RoomDecorationView>()},
+        {6, 0, isA<StartingPopup>()},
+        {7, 0, isA<StartingPopup>()},
+        {8, 1, isA<VegDiwaniHandi>()},
+        {8, 2, isA<DumAloo>()},
+        {8, 3, isA<GulabJamunMaking>()},
+        {8, 4, isA<Mohanthalview>()},
+        {8, 5, isA<PuriMaking>()},
+        {8, 0, {}},
+        {8, 6, {}},
+        {9, 0, isA<StartingPopup>()},
+        {10, 0, isA<StartingPopup>()},
+        {11, 0, isA<MakeupView>()},
+        {12, 0, isA<Dressup>()},
+        {13, 0, isA<StartingPopup>()},
+        {14, 0, isA<StartingPopup>()},
+        {15, 0, isA<ColoringBook>()},
+        {0, 0, {}},
+        {16, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " dish " + std::to_string(c.dish));

@@ -64,8 +64,8 @@ TEST(ExitPopup, OpensWithTheGuardSetAndItsPicturesInOrder) {
     EXPECT_TRUE(isExitShow);
     EXPECT_EQ(a.popup->getLocalZOrder(), 100);
     EXPECT_EQ(a.popup->popupLayer->getLocalZOrder(), 10);
-    const std::vector<engine::Node*> expected{a.popup->dimBackground, a.popup->popupFrame, a.popup->titleSprite,
-                                              a.popup->mandalaSprite, a.popup->thumbSprite, a.popup->charSprite,
+    const std::vector<engine::Node*> expected{a.popup->dimBackground, a.popup->popupFrame,     a.popup->titleSprite,
+                                              a.popup->mandalaSprite, a.popup->thumbSprite,    a.popup->charSprite,
                                               a.popup->noButton,      a.popup->moreAppsButton, a.popup->yesButton};
     const auto& children = a.popup->popupLayer->getChildren();
     EXPECT_EQ(std::vector<engine::Node*>(children.begin(), children.end()), expected);
@@ -83,10 +83,8 @@ TEST(ExitPopup, YesLeavesToTheMenuTheLevelCameFrom) {
         bool flagStays;
     };
     const Case cases[] = {
-        {3, 0, isA<ShoplevelScreen>(), true},
-        {8, 1, isA<RecipesLevelscreen>(), true},
-        {8, 0, isA<LevelScreenNew>(), false},
-        {12, 0, isA<LevelScreenNew>(), false},
+        {3, 0, isA<ShoplevelScreen>(), true}, {8, 1, isA<RecipesLevelscreen>(), true},
+        {8, 0, isA<LevelScreenNew>(), false}, {12, 0, isA<LevelScreenNew>(), false},
         {3, 2, isA<ShoplevelScreen>(), true},
     };
     for (const Case& c : cases) {

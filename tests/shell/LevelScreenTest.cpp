@@ -173,9 +173,9 @@ TEST_F(LevelScreenTest, EveryTileLeadsToItsScene) {
         const char* scene;
     };
     const Route routes[] = {
-        {1, "PanchmasiView"},      {2, "InvitationCardView"}, {3, "ShoplevelScreen"},  {4, "StartingPopup"},
-        {5, "RoomDecorationView"}, {6, "StartingPopup"},      {7, "StartingPopup"},    {8, "RecipesLevelscreen"},
-        {9, "StartingPopup"},      {10, "StartingPopup"},     {11, "MakeupView"},      {12, "Dressup"},
+        {1, "PanchmasiView"},      {2, "InvitationCardView"}, {3, "ShoplevelScreen"}, {4, "StartingPopup"},
+        {5, "RoomDecorationView"}, {6, "StartingPopup"},      {7, "StartingPopup"},   {8, "RecipesLevelscreen"},
+        {9, "StartingPopup"},      {10, "StartingPopup"},     {11, "MakeupView"},     {12, "Dressup"},
         {13, "StartingPopup"},     {14, "StartingPopup"},     {15, "ColoringBook"},
     };
     for (const Route& route : routes) {

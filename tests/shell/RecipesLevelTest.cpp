@@ -45,11 +45,8 @@ TEST_F(RecipesLevelTest, EachDishOpensItsActivityAfterAnInterstitial) {
         int dish;
         const char* scene;
     };
-    const Route routes[] = {{1, "VegDiwaniHandi"},
-                            {2, "DumAloo"},
-                            {3, "GulabJamunMaking"},
-                            {4, "Mohanthalview"},
-                            {5, "PuriMaking"}};
+    const Route routes[] = {
+        {1, "VegDiwaniHandi"}, {2, "DumAloo"}, {3, "GulabJamunMaking"}, {4, "Mohanthalview"}, {5, "PuriMaking"}};
     for (const Route& route : routes) {
         SCOPED_TRACE("dish " + std::to_string(route.dish));
         enter();

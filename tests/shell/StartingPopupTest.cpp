@@ -39,7 +39,7 @@ TEST_F(StartingPopupTest, NextOpensTheActivityOfTheLevel) {
         const char* scene;
     };
     const Route routes[] = {{4, "ReturnGiftPackingView"}, {6, "MehndiDecorationView"}, {7, "CakeMakingView"},
-                            {9, "RandalMatanaLotaView"},  {10, "HairWashView"},         {13, "BabyShowerRitual"},
+                            {9, "RandalMatanaLotaView"},  {10, "HairWashView"},        {13, "BabyShowerRitual"},
                             {14, "ToeWashView"}};
     for (const Route& route : routes) {
         SCOPED_TRACE("level " + std::to_string(route.level));

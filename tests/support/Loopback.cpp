@@ -7,9 +7,7 @@
 
 namespace testing_support {
 
-std::string loopbackUrl(int port, const std::string& path) {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
+std::string loopbackUrl(int port, const std::string& path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
 ClosedPort::ClosedPort() {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);

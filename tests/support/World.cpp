@@ -8,6 +8,10 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/CannedHttp.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
@@ -16,10 +20,6 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/base/MainThreadQueue.h"
-#include "engine/base/Ref.h"
-#include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
@@ -61,8 +61,8 @@ World::World() {
     files.reset();
     files.setSearchPaths({DOVETIDE_TEST_ASSETS});
     std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovetide-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dovetide-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     writable_ = dir.string() + "/";
     files.setWritablePath(writable_);

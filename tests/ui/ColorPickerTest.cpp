@@ -45,10 +45,10 @@ TEST_F(ColorPickerTest, SquareTouchesPickSaturationAcrossAndBrightnessUp) {
         Color3B expected;
     };
     const Case cases[] = {
-        {{W, S0 + W}, {255, 0, 0}},           // full saturation and brightness: the hue
-        {{0, S0 + W}, {255, 255, 255}},       // no saturation: white
-        {{W / 2, S0}, {0, 0, 0}},             // no brightness: black
-        {{W / 2, S0 + W / 2}, {128, 64, 64}}, // s 0.5, v 0.5
+        {{W, S0 + W}, {255, 0, 0}},            // full saturation and brightness: the hue
+        {{0, S0 + W}, {255, 255, 255}},        // no saturation: white
+        {{W / 2, S0}, {0, 0, 0}},              // no brightness: black
+        {{W / 2, S0 + W / 2}, {128, 64, 64}},  // s 0.5, v 0.5
         {{W / 4, S0 + W * 3 / 4}, {191, 143, 143}},
     };
     for (const Case& c : cases) {

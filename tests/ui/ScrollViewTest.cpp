@@ -27,8 +27,10 @@ protected:
         view->setInnerContainerSize({400.0f, 900.0f});
         view->setInertiaScrollEnabled(false);
         view->addEventListener([this](Ref*, ScrollView::EventType t) {
-            if (t == ScrollView::EventType::BounceTop) events.push_back("bounce top");
-            if (t == ScrollView::EventType::BounceBottom) events.push_back("bounce bottom");
+            if (t == ScrollView::EventType::BounceTop)
+                events.push_back("bounce top");
+            if (t == ScrollView::EventType::BounceBottom)
+                events.push_back("bounce bottom");
         });
         layer->addChild(view);
         // Inner (200, 850): on screen at (300, 350).

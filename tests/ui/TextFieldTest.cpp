@@ -75,7 +75,9 @@ TEST_F(TextFieldTest, SetStringIsCutTooAndBrokenBytesAreDropped) {
     f->setString("wörld and more");
     EXPECT_EQ(f->getString(), "wörld");
     f->setMaxLength(25);
-    f->setString("a\xff" "b\xc3");  // a stray byte and a cut-off sequence
+    f->setString(
+        "a\xff"
+        "b\xc3");  // a stray byte and a cut-off sequence
     EXPECT_EQ(f->getString(), "ab");
 }
 
@@ -101,9 +103,10 @@ TEST_F(TextFieldTest, TapTakesTheKeyboardAndTypingGoesIn) {
     EXPECT_EQ(f->getString(), "w");
 
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
-    const std::vector<std::pair<std::string, Ev>> expected = {
-        {"field", Ev::AttachWithIme}, {"field", Ev::InsertText}, {"field", Ev::DeleteBackward},
-        {"field", Ev::DetachWithIme}};
+    const std::vector<std::pair<std::string, Ev>> expected = {{"field", Ev::AttachWithIme},
+                                                              {"field", Ev::InsertText},
+                                                              {"field", Ev::DeleteBackward},
+                                                              {"field", Ev::DetachWithIme}};
     EXPECT_EQ(events, expected);
 }
 

@@ -109,8 +109,8 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     if (it == targets_.end()) {
         return 0;
     }
-    return static_cast<std::size_t>(std::count_if(it->second.entries.begin(), it->second.entries.end(),
-                                                  [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(it->second.entries.begin(), it->second.entries.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -194,7 +194,8 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     }
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [this](Node* t) {
-                                    if (targets_.find(t) != targets_.end()) return false;
+                                    if (targets_.find(t) != targets_.end())
+                                        return false;
                                     listed_.erase(t);
                                     return true;
                                 }),
@@ -210,8 +211,7 @@ void ActionManager::compact(Node* target) {
         return;
     }
     auto& entries = it->second.entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }),
-                  entries.end());
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }), entries.end());
     if (entries.empty() && !it->second.paused) {
         targets_.erase(it);
     }

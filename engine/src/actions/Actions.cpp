@@ -177,8 +177,10 @@ void RotateTo::startWithTarget(Node* target) {
     // The short way round.
     start_ = start_ > 0 ? std::fmod(start_, 360.0f) : std::fmod(start_, -360.0f);
     diff_ = end_ - start_;
-    if (diff_ > 180.0f) diff_ -= 360.0f;
-    if (diff_ < -180.0f) diff_ += 360.0f;
+    if (diff_ > 180.0f)
+        diff_ -= 360.0f;
+    if (diff_ < -180.0f)
+        diff_ += 360.0f;
 }
 
 void RotateTo::update(float t) {

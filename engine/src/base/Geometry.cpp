@@ -35,8 +35,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::after(const AffineTransform& f) const {
-    return {a * f.a + c * f.b,         b * f.a + d * f.b,         a * f.c + c * f.d,
-            b * f.c + d * f.d,         a * f.tx + c * f.ty + tx,  b * f.tx + d * f.ty + ty};
+    return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+            b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {
@@ -48,7 +48,7 @@ AffineTransform AffineTransform::inverse() const {
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     const double itx = -(ia * tx + ic * ty);
     const double ity = -(ib * tx + id * ty);
-    return {static_cast<float>(ia), static_cast<float>(ib), static_cast<float>(ic),
+    return {static_cast<float>(ia), static_cast<float>(ib),  static_cast<float>(ic),
             static_cast<float>(id), static_cast<float>(itx), static_cast<float>(ity)};
 }
 

@@ -47,9 +47,7 @@ void Director::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-bool Director::isTransitionRunning() const {
-    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
-}
+bool Director::isTransitionRunning() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
 
 void Director::applyPendingScene() {
     if (!next_) {

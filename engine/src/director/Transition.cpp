@@ -73,9 +73,7 @@ float TransitionFade::overlayAlpha() const {
     return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-Scene* TransitionFade::shownScene() const {
-    return elapsed_ < duration_ / 2.0 ? out_.get() : in_.get();
-}
+Scene* TransitionFade::shownScene() const { return elapsed_ < duration_ / 2.0 ? out_.get() : in_.get(); }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
                            const Color3B& parentColor) {

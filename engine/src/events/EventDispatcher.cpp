@@ -102,8 +102,8 @@ std::vector<EventListener*> EventDispatcher::orderedTouchListeners(Node* running
     }
     struct Item {
         EventListener* listener;
-        int band;          // 0: fixed before, 1: scene graph, 2: fixed after
-        long long rank;    // ascending within a band
+        int band;        // 0: fixed before, 1: scene graph, 2: fixed after
+        long long rank;  // ascending within a band
         std::size_t added;
     };
     std::vector<Item> items;
@@ -123,8 +123,10 @@ std::vector<EventListener*> EventDispatcher::orderedTouchListeners(Node* running
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.band != b.band) return a.band < b.band;
-        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.band != b.band)
+            return a.band < b.band;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
         return a.added < b.added;
     });
     std::vector<EventListener*> result;
@@ -231,7 +233,8 @@ void EventDispatcher::dispatchTouches(Node* runningScene, TouchPhase phase, cons
                 continue;
             }
             if (phase == TouchPhase::Moved) {
-                if (one->onTouchMoved) one->onTouchMoved(touch.get(), &event);
+                if (one->onTouchMoved)
+                    one->onTouchMoved(touch.get(), &event);
             } else {
                 one->claimed_.erase(id);
                 if (phase == TouchPhase::Ended && one->onTouchEnded) {
@@ -262,9 +265,12 @@ void EventDispatcher::dispatchTouches(Node* runningScene, TouchPhase phase, cons
             }
             auto* all = static_cast<EventListenerTouchAllAtOnce*>(l);
             const auto* handler = &all->onTouchesBegan;
-            if (phase == TouchPhase::Moved) handler = &all->onTouchesMoved;
-            if (phase == TouchPhase::Ended) handler = &all->onTouchesEnded;
-            if (phase == TouchPhase::Cancelled) handler = &all->onTouchesCancelled;
+            if (phase == TouchPhase::Moved)
+                handler = &all->onTouchesMoved;
+            if (phase == TouchPhase::Ended)
+                handler = &all->onTouchesEnded;
+            if (phase == TouchPhase::Cancelled)
+                handler = &all->onTouchesCancelled;
             if (*handler) {
                 auto h = *handler;
                 h(forAll, &event);

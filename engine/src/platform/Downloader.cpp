@@ -1,10 +1,10 @@
 #include "engine/platform/Downloader.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -115,25 +115,15 @@ Downloader::Downloader() : state_(std::make_shared<State>()) {
     state_->settings.requestTimeout = std::chrono::seconds(60);
 }
 
-Downloader::~Downloader() {
-    state_->cancelled->store(true);
-}
+Downloader::~Downloader() { state_->cancelled->store(true); }
 
-const HttpSettings& Downloader::settings() const {
-    return state_->settings;
-}
+const HttpSettings& Downloader::settings() const { return state_->settings; }
 
-void Downloader::setSettings(const HttpSettings& settings) {
-    state_->settings = settings;
-}
+void Downloader::setSettings(const HttpSettings& settings) { state_->settings = settings; }
 
-void Downloader::setOnSuccess(SuccessCallback callback) {
-    state_->onSuccess = std::move(callback);
-}
+void Downloader::setOnSuccess(SuccessCallback callback) { state_->onSuccess = std::move(callback); }
 
-void Downloader::setOnError(ErrorCallback callback) {
-    state_->onError = std::move(callback);
-}
+void Downloader::setOnError(ErrorCallback callback) { state_->onError = std::move(callback); }
 
 bool Downloader::start(const std::string& url, const std::string& destination, const std::string& identifier) {
     DownloadTask task{url, destination, identifier};
@@ -183,8 +173,7 @@ bool Downloader::start(const std::string& url, const std::string& destination, c
             }
         });
     };
-    HttpClient::instance().backend()->fetch(url, state_->settings, std::move(sink), std::move(done),
-                                            state_->cancelled);
+    HttpClient::instance().backend()->fetch(url, state_->settings, std::move(sink), std::move(done), state_->cancelled);
     return true;
 }
 

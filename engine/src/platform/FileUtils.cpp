@@ -48,9 +48,7 @@ FileUtils& FileUtils::instance() {
     return files;
 }
 
-FileUtils::FileUtils() {
-    reset();
-}
+FileUtils::FileUtils() { reset(); }
 
 void FileUtils::reset() {
     std::lock_guard lock(mutex_);
@@ -169,9 +167,7 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view name) cons
     return {text.begin(), text.end()};
 }
 
-std::string FileUtils::getStringFromFile(std::string_view name) const {
-    return readAll(name);
-}
+std::string FileUtils::getStringFromFile(std::string_view name) const { return readAll(name); }
 
 bool FileUtils::isDirectoryExist(std::string_view path) const {
     std::error_code ec;

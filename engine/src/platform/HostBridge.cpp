@@ -7,28 +7,23 @@ HostBridge& HostBridge::instance() {
     return bridge;
 }
 
-void HostBridge::registerMethod(const std::string& classPath, const std::string& name,
-                                const std::string& signature, Method method) {
+void HostBridge::registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                                Method method) {
     methods_.insert_or_assign(Key{classPath, name, signature}, std::move(method));
 }
 
-void HostBridge::unregisterMethod(const std::string& classPath, const std::string& name,
-                                  const std::string& signature) {
+void HostBridge::unregisterMethod(const std::string& classPath, const std::string& name, const std::string& signature) {
     methods_.erase(Key{classPath, name, signature});
 }
 
-bool HostBridge::hasMethod(const std::string& classPath, const std::string& name,
-                           const std::string& signature) const {
+bool HostBridge::hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const {
     return methods_.contains(Key{classPath, name, signature});
 }
 
-void HostBridge::clear() {
-    methods_.clear();
-}
+void HostBridge::clear() { methods_.clear(); }
 
 template <class M>
-const M* HostBridge::find(const std::string& classPath, const std::string& name,
-                          const std::string& signature) const {
+const M* HostBridge::find(const std::string& classPath, const std::string& name, const std::string& signature) const {
     auto it = methods_.find(Key{classPath, name, signature});
     if (it == methods_.end()) {
         return nullptr;
@@ -38,8 +33,7 @@ const M* HostBridge::find(const std::string& classPath, const std::string& name,
 }
 
 // Each call runs a copy, so a method may register or clear others while it runs.
-bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name,
-                                const std::string& signature) {
+bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature) {
     const VoidMethod* method = find<VoidMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;
@@ -49,8 +43,8 @@ bool HostBridge::callStaticVoid(const std::string& classPath, const std::string&
     return true;
 }
 
-bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name,
-                                const std::string& signature, const std::string& argument) {
+bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature,
+                                const std::string& argument) {
     const StringMethod* method = find<StringMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;
@@ -60,8 +54,7 @@ bool HostBridge::callStaticVoid(const std::string& classPath, const std::string&
     return true;
 }
 
-bool HostBridge::callStaticBool(const std::string& classPath, const std::string& name,
-                                const std::string& signature) {
+bool HostBridge::callStaticBool(const std::string& classPath, const std::string& name, const std::string& signature) {
     const BoolMethod* method = find<BoolMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;

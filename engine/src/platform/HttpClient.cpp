@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/CannedHttp.h"
-#include "engine/platform/WebUrl.h"
 #include "engine/platform/LoopbackOnlyHttp.h"
+#include "engine/platform/WebUrl.h"
 #include "platform/curl/CurlHttpBackend.h"
 
 namespace engine {
@@ -30,9 +30,7 @@ HttpClient::HttpClient() {
     backend_ = std::make_shared<CurlHttpBackend>();
 }
 
-HttpClient::~HttpClient() {
-    shutdown();
-}
+HttpClient::~HttpClient() { shutdown(); }
 
 HttpRequestId HttpClient::get(const std::string& url, Callback callback) {
     const HttpRequestId id = nextId_++;
@@ -106,9 +104,7 @@ void HttpClient::useBackend(std::shared_ptr<HttpBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_shared<CurlHttpBackend>();
 }
 
-void HttpClient::useCurl() {
-    useBackend(std::make_shared<CurlHttpBackend>());
-}
+void HttpClient::useCurl() { useBackend(std::make_shared<CurlHttpBackend>()); }
 
 void HttpClient::useCurlLoopbackOnly() {
     useBackend(std::make_shared<LoopbackOnlyHttp>(std::make_shared<CurlHttpBackend>()));

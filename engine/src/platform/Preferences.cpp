@@ -16,13 +16,9 @@ Preferences& Preferences::instance() {
 
 Preferences::Preferences() : store_(std::make_unique<MemoryPreferenceStore>()) {}
 
-void Preferences::useFile(const std::string& path) {
-    useStore(std::make_unique<JsonPreferenceFile>(path));
-}
+void Preferences::useFile(const std::string& path) { useStore(std::make_unique<JsonPreferenceFile>(path)); }
 
-void Preferences::useMemory() {
-    useStore(std::make_unique<MemoryPreferenceStore>());
-}
+void Preferences::useMemory() { useStore(std::make_unique<MemoryPreferenceStore>()); }
 
 void Preferences::useStore(std::unique_ptr<PreferenceStore> store) {
     if (!store) {
@@ -71,9 +67,7 @@ bool Preferences::getBool(std::string_view key, bool defaultValue) const {
     return value != nullptr ? *value : defaultValue;
 }
 
-int Preferences::getInt(std::string_view key, int defaultValue) const {
-    return getNumber<int>(key, defaultValue);
-}
+int Preferences::getInt(std::string_view key, int defaultValue) const { return getNumber<int>(key, defaultValue); }
 
 float Preferences::getFloat(std::string_view key, float defaultValue) const {
     return getNumber<float>(key, defaultValue);

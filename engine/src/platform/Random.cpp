@@ -9,9 +9,7 @@ std::mt19937& Random::generator() {
     return engine;
 }
 
-void Random::seed(std::uint32_t value) {
-    generator().seed(value);
-}
+void Random::seed(std::uint32_t value) { generator().seed(value); }
 
 int Random::uniformInt(int lo, int hi) {
     if (lo > hi) {
@@ -23,8 +21,8 @@ int Random::uniformInt(int lo, int hi) {
 // Built from whole bits rather than uniform_real_distribution, which may
 // round up to 1.0 in some library versions.
 double Random::uniformReal() {
-    const std::uint64_t high = generator()() >> 5;  // 27 bits
-    const std::uint64_t low = generator()() >> 6;   // 26 bits
+    const std::uint64_t high = generator()() >> 5;                                // 27 bits
+    const std::uint64_t low = generator()() >> 6;                                 // 26 bits
     return static_cast<double>((high << 26) | low) * (1.0 / 9007199254740992.0);  // 2^-53
 }
 

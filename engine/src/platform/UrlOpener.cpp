@@ -22,9 +22,7 @@ bool UrlOpener::open(std::string_view url) {
     return backend_->open(std::string(url));
 }
 
-void UrlOpener::useSystem() {
-    backend_ = std::make_unique<SpawnUrlOpener>();
-}
+void UrlOpener::useSystem() { backend_ = std::make_unique<SpawnUrlOpener>(); }
 
 RecordingUrlOpener& UrlOpener::useRecording() {
     auto recorder = std::make_unique<RecordingUrlOpener>();

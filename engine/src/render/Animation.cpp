@@ -106,7 +106,8 @@ void Animate::update(float t) {
         const double delay = std::max(1e-9, static_cast<double>(animation_->getDelayPerUnit()));
         const double slack = kSlackSeconds / delay;
         const double position = static_cast<double>(t) * loops * units;
-        const int loop = std::min(static_cast<int>(std::floor((position + slack) / units)), static_cast<int>(loops) - 1);
+        const int loop =
+            std::min(static_cast<int>(std::floor((position + slack) / units)), static_cast<int>(loops) - 1);
         const double within = position - loop * units + slack;
         const auto after = std::upper_bound(starts_.begin(), starts_.end(), within);
         index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - starts_.begin()) - 1));

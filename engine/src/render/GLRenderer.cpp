@@ -21,16 +21,29 @@ constexpr std::size_t kMaxBatchVertices = 65535;
 std::array<float, 16> orthographic(const Rect& area) {
     const float w = area.size.width != 0.0f ? area.size.width : 1.0f;
     const float h = area.size.height != 0.0f ? area.size.height : 1.0f;
-    return {2.0f / w, 0, 0, 0,  //
-            0, 2.0f / h, 0, 0,  //
-            0, 0, -1, 0,        //
-            -1.0f - 2.0f * area.origin.x / w, -1.0f - 2.0f * area.origin.y / h, 0, 1};
+    return {2.0f / w,
+            0,
+            0,
+            0,  //
+            0,
+            2.0f / h,
+            0,
+            0,  //
+            0,
+            0,
+            -1,
+            0,  //
+            -1.0f - 2.0f * area.origin.x / w,
+            -1.0f - 2.0f * area.origin.y / h,
+            0,
+            1};
 }
 
 Texture2D& whiteTexture() {
     static RefPtr<Texture2D> white = [] {
         const std::uint8_t pixel[4] = {255, 255, 255, 255};
-        return RefPtr<Texture2D>(Texture2D::createWithData(pixel, sizeof pixel, Texture2D::PixelFormat::RGBA8888, 1, 1));
+        return RefPtr<Texture2D>(
+            Texture2D::createWithData(pixel, sizeof pixel, Texture2D::PixelFormat::RGBA8888, 1, 1));
     }();
     return *white;
 }

@@ -25,10 +25,11 @@ void warnRefused(const std::string& name, const std::string& why) {
 }  // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(rgba)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(std::move(rgba)),
       premultiplied_(premultiplied) {
-    if (width_ > image::kMaxSide || height_ > image::kMaxSide ||
-        std::int64_t{width_} * height_ > image::kMaxPixels) {
+    if (width_ > image::kMaxSide || height_ > image::kMaxSide || std::int64_t{width_} * height_ > image::kMaxPixels) {
         width_ = height_ = 0;
     }
     // A buffer of the wrong size is fitted (cut or zero-filled) so that

@@ -161,8 +161,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         return;
     }
     const Size size = getContentSize();
-    const Color4B c = drawables::premultiplied(Color4F{1.0f, 1.0f, 1.0f, 1.0f}, getDisplayedColor(),
-                                               getDisplayedOpacity());
+    const Color4B c =
+        drawables::premultiplied(Color4F{1.0f, 1.0f, 1.0f, 1.0f}, getDisplayedColor(), getDisplayedOpacity());
     // Image rows run top first: v = 0 is the top edge.
     const Vertex quad[4] = {
         {nodeToWorld.apply({0.0f, 0.0f}), c, {0.0f, 1.0f}},

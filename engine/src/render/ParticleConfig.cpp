@@ -145,14 +145,16 @@ const std::unordered_map<std::string_view, Setter>& setters() {
         {"emitterType",
          [](C& c, const Value& v) {
              const auto n = integerOf(v, 0, 1);
-             if (!n) return false;
+             if (!n)
+                 return false;
              c.emitterType = static_cast<C::EmitterType>(*n);
              return true;
          }},
         {"maxParticles",
          [](C& c, const Value& v) {
              const auto n = numberOf(v);
-             if (!n || *n < 0) return false;
+             if (!n || *n < 0)
+                 return false;
              c.maxParticles = static_cast<int>(std::min(std::lround(std::min(*n, 1e9)), long{C::kMaxParticlesLimit}));
              return true;
          }},
@@ -210,14 +212,16 @@ const std::unordered_map<std::string_view, Setter>& setters() {
         {"yCoordFlipped",
          [](C& c, const Value& v) {
              const auto n = numberOf(v);
-             if (!n) return false;
+             if (!n)
+                 return false;
              c.yCoordFlipped = *n != 0.0;
              return true;
          }},
         {"positionType",
          [](C& c, const Value& v) {
              const auto n = integerOf(v, 0, 2);
-             if (!n) return false;
+             if (!n)
+                 return false;
              c.positionType = static_cast<C::PositionType>(*n);
              return true;
          }},

@@ -20,10 +20,14 @@ Vec2 clampUnit(Vec2 v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.
 Vec2 leaveUnitSquare(Vec2 from, Vec2 dir) {
     float t = std::numeric_limits<float>::infinity();
     constexpr float eps = 1e-6f;
-    if (dir.x > eps) t = std::min(t, (1.0f - from.x) / dir.x);
-    if (dir.x < -eps) t = std::min(t, -from.x / dir.x);
-    if (dir.y > eps) t = std::min(t, (1.0f - from.y) / dir.y);
-    if (dir.y < -eps) t = std::min(t, -from.y / dir.y);
+    if (dir.x > eps)
+        t = std::min(t, (1.0f - from.x) / dir.x);
+    if (dir.x < -eps)
+        t = std::min(t, -from.x / dir.x);
+    if (dir.y > eps)
+        t = std::min(t, (1.0f - from.y) / dir.y);
+    if (dir.y < -eps)
+        t = std::min(t, -from.y / dir.y);
     return clampUnit(from + dir * (std::isfinite(t) ? t : 0.0f));
 }
 
@@ -87,8 +91,10 @@ Vertex ProgressTimer::vertexAt(Vec2 unit) const {
         right = r.getMaxX() / tw;
         top = r.getMinY() / th;  // texture rows run top first
         bottom = r.getMaxY() / th;
-        if (sprite_->isFlippedX()) std::swap(left, right);
-        if (sprite_->isFlippedY()) std::swap(top, bottom);
+        if (sprite_->isFlippedX())
+            std::swap(left, right);
+        if (sprite_->isFlippedY())
+            std::swap(top, bottom);
     }
     Vertex v;
     v.position = {unit.x * size.width, unit.y * size.height};
@@ -141,16 +147,20 @@ void ProgressTimer::rebuild() {
     fan.push_back(rayAt(0.0f));
     std::vector<std::pair<float, Vec2>> corners;
     for (Vec2 c : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) {
-        if (c == centre) continue;
+        if (c == centre)
+            continue;
         const float a = angleOf(c);
-        if (a > 0.0f && a < sweep) corners.emplace_back(a, c);
+        if (a > 0.0f && a < sweep)
+            corners.emplace_back(a, c);
     }
     std::sort(corners.begin(), corners.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& c : corners) fan.push_back(c.second);
+    for (const auto& c : corners)
+        fan.push_back(c.second);
     fan.push_back(alpha >= 1.0f ? fan.front() : rayAt(sweep));
 
     local_.push_back(vertexAt(centre));
-    for (Vec2 p : fan) local_.push_back(vertexAt(p));
+    for (Vec2 p : fan)
+        local_.push_back(vertexAt(p));
     for (std::size_t i = 1; i + 1 < local_.size(); ++i) {
         indices_.push_back(0);
         indices_.push_back(static_cast<std::uint16_t>(i));
@@ -159,27 +169,31 @@ void ProgressTimer::rebuild() {
 }
 
 const std::vector<Vertex>& ProgressTimer::getVertices() {
-    if (dirty_) rebuild();
+    if (dirty_)
+        rebuild();
     return local_;
 }
 
 const std::vector<std::uint16_t>& ProgressTimer::getIndices() {
-    if (dirty_) rebuild();
+    if (dirty_)
+        rebuild();
     return indices_;
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (!sprite_) return;
+    if (!sprite_)
+        return;
     if (!(getContentSize() == sprite_->getContentSize())) {
         setContentSize(sprite_->getContentSize());
         dirty_ = true;
     }
-    if (dirty_) rebuild();
-    if (indices_.empty()) return;
+    if (dirty_)
+        rebuild();
+    if (indices_.empty())
+        return;
 
     Texture2D* texture = sprite_->getTexture();
-    const std::uint8_t opacity =
-        static_cast<std::uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
+    const std::uint8_t opacity = static_cast<std::uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
     const Color3B& mine = getDisplayedColor();
     const Color3B& theirs = sprite_->getColor();
     const bool premultiply = texture == nullptr || texture->hasPremultipliedAlpha();

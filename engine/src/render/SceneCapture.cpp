@@ -62,8 +62,7 @@ std::optional<Image> captureNode(Node* node, const Rect& area, Color4F backgroun
     if (node == nullptr || !GLContext::ensureHeadless()) {
         return std::nullopt;
     }
-    RefPtr<RenderTexture> target =
-        makeTarget(static_cast<int>(area.size.width), static_cast<int>(area.size.height));
+    RefPtr<RenderTexture> target = makeTarget(static_cast<int>(area.size.width), static_cast<int>(area.size.height));
     if (!target) {
         return std::nullopt;
     }

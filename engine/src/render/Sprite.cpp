@@ -93,9 +93,8 @@ Texture2D* Sprite::placeholderTexture() {
                 p[3] = 255;
             }
         }
-        return RefPtr<Texture2D>(Texture2D::createWithData(pixels.data(), pixels.size(),
-                                                           Texture2D::PixelFormat::RGBA8888, kPlaceholderSide,
-                                                           kPlaceholderSide));
+        return RefPtr<Texture2D>(Texture2D::createWithData(
+            pixels.data(), pixels.size(), Texture2D::PixelFormat::RGBA8888, kPlaceholderSide, kPlaceholderSide));
     }();
     return checker.get();
 }
@@ -107,8 +106,7 @@ bool Sprite::loadFile(const std::string& file) {
     if (placeholder_) {
         // Keyed like the decoder's own warning, so a corrupt file is reported once.
         const std::string path = FileUtils::instance().fullPathForFilename(file);
-        log::warningOnce(kTag, path.empty() ? file : path,
-                         "cannot load picture '" + file + "'; showing a placeholder");
+        log::warningOnce(kTag, path.empty() ? file : path, "cannot load picture '" + file + "'; showing a placeholder");
         texture = placeholderTexture();
     }
     useTexture(texture);
@@ -168,9 +166,7 @@ void Sprite::fillQuad(const AffineTransform& nodeToWorld, Vertex (&quad)[4]) con
     const std::uint8_t opacity = getDisplayedOpacity();
     const Color3B& c = getDisplayedColor();
     const bool premultiply = !texture_ || texture_->hasPremultipliedAlpha();
-    auto channel = [&](std::uint8_t v) {
-        return premultiply ? static_cast<std::uint8_t>(v * opacity / 255) : v;
-    };
+    auto channel = [&](std::uint8_t v) { return premultiply ? static_cast<std::uint8_t>(v * opacity / 255) : v; };
     const Color4B color(channel(c.r), channel(c.g), channel(c.b), opacity);
     for (int i = 0; i < 4; ++i) {
         quad[i] = {nodeToWorld.apply(corners[i]), color, uv[i]};

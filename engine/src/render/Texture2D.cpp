@@ -52,7 +52,11 @@ void convertPixel(const std::uint8_t* p, Texture2D::PixelFormat format, std::uin
     using F = Texture2D::PixelFormat;
     const unsigned r = p[0], g = p[1], b = p[2], a = p[3];
     switch (format) {
-        case F::RGB888: out[0] = p[0]; out[1] = p[1]; out[2] = p[2]; break;
+        case F::RGB888:
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            break;
         case F::RGB565: put16(out, ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); break;
         case F::RGBA4444: put16(out, ((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4)); break;
         case F::RGB5A1: put16(out, ((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >= 128 ? 1u : 0u)); break;
@@ -79,8 +83,7 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
     return texture;
 }
 
-Texture2D* Texture2D::createWithData(const void* data, std::size_t length, PixelFormat format, int width,
-                                     int height) {
+Texture2D* Texture2D::createWithData(const void* data, std::size_t length, PixelFormat format, int width, int height) {
     auto* texture = new (std::nothrow) Texture2D();
     if (texture == nullptr || !texture->initWithData(data, length, format, width, height, true)) {
         delete texture;
@@ -132,8 +135,8 @@ bool Texture2D::initWithData(const void* data, std::size_t length, PixelFormat f
     const std::size_t needed =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerPixel(format);
     if (length < needed) {
-        log::warning(kTag, "texture data too short: " + std::to_string(length) + " bytes for " +
-                               std::to_string(needed));
+        log::warning(kTag,
+                     "texture data too short: " + std::to_string(length) + " bytes for " + std::to_string(needed));
         return false;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -190,8 +193,8 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
     const auto* src = static_cast<const std::uint8_t*>(data);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bpp;
     for (int row = 0; row < height; ++row) {
-        const std::size_t dst = (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
-                                 static_cast<std::size_t>(x)) * bpp;
+        const std::size_t dst =
+            (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * bpp;
         std::memcpy(pixels_.data() + dst, src + static_cast<std::size_t>(row) * rowBytes, rowBytes);
     }
     dirty_ = true;

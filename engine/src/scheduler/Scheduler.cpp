@@ -93,9 +93,7 @@ void Scheduler::unscheduleAll(Node* target) {
     }
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return find(target, key) != nullptr;
-}
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const { return find(target, key) != nullptr; }
 
 void Scheduler::pauseTarget(Node* target) { paused_.insert(target); }
 void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
@@ -140,8 +138,7 @@ void Scheduler::tick(float dt, std::uint64_t frame) {
 }
 
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }), timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
                    updates_.end());
 }

@@ -78,8 +78,7 @@ void Button::adaptSize() {
 
 void Button::ensureTitle() {
     if (!title_) {
-        title_ = Label::createWithTTF("", titleFont_, titleFontSize_, {}, Label::HAlign::Center,
-                                      Label::VAlign::Center);
+        title_ = Label::createWithTTF("", titleFont_, titleFontSize_, {}, Label::HAlign::Center, Label::VAlign::Center);
         if (title_) {
             title_->setTextColor(Color4B(titleColor_, 255));
         }
@@ -88,7 +87,8 @@ void Button::ensureTitle() {
 
 void Button::setTitleText(const std::string& text) {
     ensureTitle();
-    if (title_) title_->setString(text);
+    if (title_)
+        title_->setString(text);
 }
 
 std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
@@ -105,12 +105,14 @@ void Button::setTitleFontName(const std::string& fontFile) {
 
 void Button::setTitleFontSize(float size) {
     titleFontSize_ = size;
-    if (title_) title_->setFontSize(size);
+    if (title_)
+        title_->setFontSize(size);
 }
 
 void Button::setTitleColor(const Color3B& color) {
     titleColor_ = color;
-    if (title_) title_->setTextColor(Color4B(color, 255));
+    if (title_)
+        title_->setTextColor(Color4B(color, 255));
 }
 
 Button::Look Button::getLook() const {
@@ -121,8 +123,10 @@ Button::Look Button::getLook() const {
 }
 
 Sprite* Button::shownSprite(Look look) const {
-    if (look == Look::Disabled && disabled_) return disabled_.get();
-    if (look == Look::Pressed && pressed_) return pressed_.get();
+    if (look == Look::Disabled && disabled_)
+        return disabled_.get();
+    if (look == Look::Pressed && pressed_)
+        return pressed_.get();
     return normal_.get();
 }
 

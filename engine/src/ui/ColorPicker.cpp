@@ -17,7 +17,8 @@ Color4F toColor4F(const Color3B& c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 
 
 Color3B ColorPicker::hsvToRgb(const Hsv& hsv) {
     float h = std::fmod(hsv.h, 360.0f);
-    if (h < 0.0f) h += 360.0f;
+    if (h < 0.0f)
+        h += 360.0f;
     const float s = std::clamp(hsv.s, 0.0f, 1.0f);
     const float v = std::clamp(hsv.v, 0.0f, 1.0f);
     const float c = v * s;
@@ -25,12 +26,30 @@ Color3B ColorPicker::hsvToRgb(const Hsv& hsv) {
     const float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp)) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
+        case 0:
+            r = c;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = c;
+            break;
+        case 4:
+            r = x;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = x;
+            break;
     }
     const float m = v - c;
     return {toByte(r + m), toByte(g + m), toByte(b + m)};
@@ -45,9 +64,12 @@ ColorPicker::Hsv ColorPicker::rgbToHsv(const Color3B& rgb) {
     out.s = hi > 0.0f ? d / hi : 0.0f;
     if (d > 0.0f) {
         float h = 0.0f;
-        if (hi == r) h = std::fmod((g - b) / d, 6.0f);
-        else if (hi == g) h = (b - r) / d + 2.0f;
-        else h = (r - g) / d + 4.0f;
+        if (hi == r)
+            h = std::fmod((g - b) / d, 6.0f);
+        else if (hi == g)
+            h = (b - r) / d + 2.0f;
+        else
+            h = (r - g) / d + 4.0f;
         h *= 60.0f;
         out.h = h < 0.0f ? h + 360.0f : h;
     }
@@ -75,9 +97,12 @@ void ColorPicker::setHsv(const Hsv& hsv) {
 }
 
 ColorPicker::Area ColorPicker::areaAt(const Vec2& p) {
-    if (p.x < 0.0f || p.x > kWidth) return Area::None;
-    if (p.y >= 0.0f && p.y <= kBarHeight) return Area::Bar;
-    if (p.y >= kSquareBottom && p.y <= kHeight) return Area::Square;
+    if (p.x < 0.0f || p.x > kWidth)
+        return Area::None;
+    if (p.y >= 0.0f && p.y <= kBarHeight)
+        return Area::Bar;
+    if (p.y >= kSquareBottom && p.y <= kHeight)
+        return Area::Square;
     return Area::None;
 }
 

@@ -5,8 +5,8 @@
 
 namespace engine::ui {
 
-void drawColorQuad(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& rect,
-                   const CornerColors& colors, std::uint8_t opacity) {
+void drawColorQuad(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& rect, const CornerColors& colors,
+                   std::uint8_t opacity) {
     if (rect.size.width <= 0.0f || rect.size.height <= 0.0f) {
         return;
     }

@@ -18,8 +18,8 @@ struct CornerColors {
 };
 
 // `rect` in node space; colours are faded by `opacity` and premultiplied.
-void drawColorQuad(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& rect,
-                   const CornerColors& colors, std::uint8_t opacity);
+void drawColorQuad(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& rect, const CornerColors& colors,
+                   std::uint8_t opacity);
 void drawColorQuad(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& rect, const Color4F& color,
                    std::uint8_t opacity);
 

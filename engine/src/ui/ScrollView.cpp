@@ -34,9 +34,7 @@ bool ScrollView::init() {
     return true;
 }
 
-float ScrollView::getMinInnerY() const {
-    return getContentSize().height - inner_->getContentSize().height;
-}
+float ScrollView::getMinInnerY() const { return getContentSize().height - inner_->getContentSize().height; }
 
 float ScrollView::clampY(float y) const { return std::clamp(y, getMinInnerY(), getMaxInnerY()); }
 
@@ -206,8 +204,8 @@ void ScrollView::handleTouch(TouchEventType type, Widget* sender, Touch* touch) 
                     sender->cancelTouchForParent();
                 }
             }
-            const float dy = convertToNodeSpace(touch->getLocation()).y -
-                             convertToNodeSpace(touch->getPreviousLocation()).y;
+            const float dy =
+                convertToNodeSpace(touch->getLocation()).y - convertToNodeSpace(touch->getPreviousLocation()).y;
             const float y = inner_->getPositionY();
             const float lo = getMinInnerY(), hi = getMaxInnerY();
             float next = y + dy;

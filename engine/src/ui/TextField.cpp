@@ -92,12 +92,14 @@ void TextField::setTextAreaSize(const Size& size) {
 
 void TextField::setMaxLengthEnabled(bool on) {
     maxLengthEnabled_ = on;
-    if (on) setString(text_);
+    if (on)
+        setString(text_);
 }
 
 void TextField::setMaxLength(std::size_t characters) {
     maxLength_ = characters;
-    if (maxLengthEnabled_) setString(text_);
+    if (maxLengthEnabled_)
+        setString(text_);
 }
 
 void TextField::setCursorEnabled(bool on) { cursorEnabled_ = on; }

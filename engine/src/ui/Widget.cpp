@@ -114,13 +114,16 @@ void Widget::installListener() {
     listener_->setSwallowTouches(swallow_);
     listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener_->onTouchMoved = [this](Touch* t, Event* e) {
-        if (t->getId() == trackedTouch_) onTouchMoved(t, e);
+        if (t->getId() == trackedTouch_)
+            onTouchMoved(t, e);
     };
     listener_->onTouchEnded = [this](Touch* t, Event* e) {
-        if (t->getId() == trackedTouch_) onTouchEnded(t, e);
+        if (t->getId() == trackedTouch_)
+            onTouchEnded(t, e);
     };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) {
-        if (t->getId() == trackedTouch_) onTouchCancelled(t, e);
+        if (t->getId() == trackedTouch_)
+            onTouchCancelled(t, e);
     };
     events().addEventListenerWithSceneGraphPriority(listener_.get(), this);
 }

@@ -24,8 +24,10 @@ constexpr float kMissHintDelay = 0.6f;
 
 const Vec2 kGarlandThumbPlaces[4] = {{}, {94, 512}, {94, 380}, {95, 247}};
 const Vec2 kGarlandSpotPlaces[4] = {{}, {1143, 503}, {1190, 451}, {1107, 394}};
-const Vec2 kTempleObjectPlaces[8] = {{}, {682, 428}, {675, 263}, {767, 223}, {426, 215}, {672, 221}, {589, 273}, {268, 174}};
-const Vec2 kTempleThumbPlaces[8] = {{}, {100, 519}, {97, 398}, {104, 255}, {103, 510}, {104, 368}, {103, 258}, {107, 394}};
+const Vec2 kTempleObjectPlaces[8] = {{},         {682, 428}, {675, 263}, {767, 223},
+                                     {426, 215}, {672, 221}, {589, 273}, {268, 174}};
+const Vec2 kTempleThumbPlaces[8] = {{},         {100, 519}, {97, 398},  {104, 255},
+                                    {103, 510}, {104, 368}, {103, 258}, {107, 394}};
 const Vec2 kSupdaPlacedPlaces[5] = {{}, {607, 359}, {702, 325}, {558, 321}, {637, 297}};
 const Vec2 kSupdaToolPlaces[5] = {{}, {97, 529}, {101, 424}, {100, 331}, {100, 227}};
 const char* const kTexts[19] = {"",
@@ -256,10 +258,11 @@ void BabyShowerRitual::startWalk() {
     steps->addSpriteFrameWithFile("BR_WalkLeg3.png");
     walkLegs->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(), Animate::create(steps),
                                          CallFunc::create([this] { walkLegs->setTexture("BR_WalkLeg1.png"); })));
-    garlandLayer->runAction(Sequence::create(DelayTime::create(11.0f), ScaleTo::create(0.3f, 1.0f), CallFunc::create([this] {
-                                                 currentStep = 8;
-                                                 walkLayer->setScale(0.0f);
-                                             })));
+    garlandLayer->runAction(
+        Sequence::create(DelayTime::create(11.0f), ScaleTo::create(0.3f, 1.0f), CallFunc::create([this] {
+                             currentStep = 8;
+                             walkLayer->setScale(0.0f);
+                         })));
 }
 
 void BabyShowerRitual::showMainThumb() {
@@ -401,8 +404,7 @@ bool BabyShowerRitual::pick(const Vec2& point) {
                 }
             }
             return false;
-        default:
-            break;
+        default: break;
     }
     if (isTempleStep(step)) {
         for (int k = 1; k <= kTempleObjects; ++k) {
@@ -440,8 +442,8 @@ void BabyShowerRitual::openDoor() {
     door->setTexture("BR_Door2.png");
     door->setPosition(design(532, 477));
     latchStep();
-    character->runAction(Sequence::create(MoveTo::create(1.0f, design(691, 459)),
-                                          CallFunc::create([this] { completeStep(3); })));
+    character->runAction(
+        Sequence::create(MoveTo::create(1.0f, design(691, 459)), CallFunc::create([this] { completeStep(3); })));
 }
 
 // --- Touch moved -------------------------------------------------------------
@@ -462,16 +464,23 @@ void BabyShowerRitual::onStepTouchMoved(const Vec2& point) {
 
 Node* BabyShowerRitual::draggedNode() const {
     const int step = currentStep;
-    if (step == 1) return kumkumBag;
-    if (step == 2) return kalash;
-    if (step >= 4 && step <= 6) return character;
-    if (step == 8) return pickedTool >= 1 && pickedTool <= kGarlands ? garlandThumbs[pickedTool] : nullptr;
-    if (isTempleStep(step)) return dragProxy;
-    if (step == 16) return templeObjects[kTempleObjects];
+    if (step == 1)
+        return kumkumBag;
+    if (step == 2)
+        return kalash;
+    if (step >= 4 && step <= 6)
+        return character;
+    if (step == 8)
+        return pickedTool >= 1 && pickedTool <= kGarlands ? garlandThumbs[pickedTool] : nullptr;
+    if (isTempleStep(step))
+        return dragProxy;
+    if (step == 16)
+        return templeObjects[kTempleObjects];
     if (step == 17) {
         return pickedSupdaObject >= 1 && pickedSupdaObject <= kSupdaObjects ? supdaTools[pickedSupdaObject] : nullptr;
     }
-    if (isBundleStep(step)) return supdaBundle;
+    if (isBundleStep(step))
+        return supdaBundle;
     return nullptr;
 }
 
@@ -572,10 +581,12 @@ void BabyShowerRitual::dropGarland() {
         DelayTime::create(0.5f), EaseBackOut::create(MoveTo::create(1.0f, Vec2{-300, 0})), CallFunc::create([this] {
             garlandCharacter->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2{400, 0})));
             for (int s = 1; s <= kGarlands; ++s) {
-                garlandSpots[s]->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2{400, 0})));
+                garlandSpots[s]->runAction(
+                    Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2{400, 0})));
             }
         })));
-    garlandLayer->runAction(Sequence::create(DelayTime::create(1.5f), EaseBackOut::create(ScaleTo::create(0.5f, 0.0f))));
+    garlandLayer->runAction(
+        Sequence::create(DelayTime::create(1.5f), EaseBackOut::create(ScaleTo::create(0.5f, 0.0f))));
     templeLayer->runAction(Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f))));
 }
 
@@ -668,7 +679,8 @@ bool BabyShowerRitual::dropTempleObject(const Vec2& point) {
     latchStep();
     const Vec2 onto = stage::positionIn(object, this);
     dragProxy->runAction(Sequence::create(JumpTo::create(0.3f, onto, 50.0f, 1), Place::create(stage::kParkPosition)));
-    object->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([object] { object->setOpacity(255); })));
+    object->runAction(
+        Sequence::create(DelayTime::create(0.3f), CallFunc::create([object] { object->setOpacity(255); })));
     thumb->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
     if (particleLayer != nullptr) {
         particleLayer->showParticle(onto, false, 0.3f);
@@ -681,8 +693,9 @@ bool BabyShowerRitual::dropTempleObject(const Vec2& point) {
     }
     showMainThumb();
     if (currentStep == 16) {
-        templePanel->runAction(Sequence::create(EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0})),
-                                                CallFunc::create([this] { showHint(); })));
+        templePanel->runAction(
+            Sequence::create(EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0})),
+                             CallFunc::create([this] { showHint(); })));
     } else {
         unschedule("showHint");
         scheduleOnce([this](float) { showHint(); }, 0.3f, "showHint");
@@ -707,14 +720,15 @@ bool BabyShowerRitual::dropSupdaObject() {
     if (particleLayer != nullptr) {
         particleLayer->showParticle(placedAt, false, 0.3f);
     }
-    tool->runAction(Sequence::create(MoveTo::create(0.3f, stage::toParentOf(tool, this, placedAt)),
-                                     ScaleTo::create(0.0f, 0.0f)));
+    tool->runAction(
+        Sequence::create(MoveTo::create(0.3f, stage::toParentOf(tool, this, placedAt)), ScaleTo::create(0.0f, 0.0f)));
     placed->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
     if (supdaCount < kSupdaObjects) {
         return true;
     }
     latchStep();
-    supdaPanel->runAction(Sequence::create(DelayTime::create(0.3f), EaseBackIn::create(MoveBy::create(0.5f, Vec2{-500, 0}))));
+    supdaPanel->runAction(
+        Sequence::create(DelayTime::create(0.3f), EaseBackIn::create(MoveBy::create(0.5f, Vec2{-500, 0}))));
     supda->runAction(Sequence::create(
         DelayTime::create(0.3f), Spawn::create(MoveTo::create(0.5f, design(833, 503)),
                                                ScaleTo::create(0.5f, 0.65f * designScaleX, 0.65f * designScaleY))));

@@ -119,5 +119,4 @@ private:
     bool dropBundle();
     void miss();
     void showCounter();
-
 };

@@ -27,8 +27,8 @@ struct ToolPlace {
     float x, y;
 };
 constexpr ToolPlace kToolPlaces[PanchmasiView::kTools + 1] = {
-    {0, 0},       {139, 501},  {139, 238},  {1228, 500}, {1233, 225}, {140, 498}, {140, 235},
-    {1226, 500},  {1193, 276}, {134, 500},  {139, 250},  {1223, 500}, {1230, 223}, {137, 495}};
+    {0, 0},      {139, 501},  {139, 238}, {1228, 500}, {1233, 225}, {140, 498},  {140, 235},
+    {1226, 500}, {1193, 276}, {134, 500}, {139, 250},  {1223, 500}, {1230, 223}, {137, 495}};
 
 bool hit(const Node* node, const Vec2& point) {
     const Rect box = node->getBoundingBox();
@@ -65,9 +65,9 @@ void PanchmasiView::fillInstructionTexts() {
                                         "stick diamonds",
                                         "add red stones",
                                         "add white stones"};
-    const char* names[kLastStep + 1] = {"",      "Cloth",      "Iron", "Hanumanji's mari", "Chanothi",
-                                        "Sand",  "Potli",      "Glue", "Red thread",       "",
-                                        "Glue",  "Diamonds",   "Red Stones", "White Stones"};
+    const char* names[kLastStep + 1] = {"",     "Cloth",    "Iron",       "Hanumanji's mari", "Chanothi",
+                                        "Sand", "Potli",    "Glue",       "Red thread",       "",
+                                        "Glue", "Diamonds", "Red Stones", "White Stones"};
     for (int step = 1; step <= kLastStep; ++step) {
         instructionTexts[step] = texts[step];
         itemNames[step] = names[step];
@@ -168,8 +168,8 @@ void PanchmasiView::buildIntro() {
 
 void PanchmasiView::startFirstStep() {
     // No step yet: the intro popup waits for the child.
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(0.5f),
-                                                 CallFunc::create([this] { speak("Let's make Panchmasi"); })));
+    backgroundSprite->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { speak("Let's make Panchmasi"); })));
     Director::getInstance().getEventDispatcher().setEnabled(true);
 }
 
@@ -214,9 +214,7 @@ void PanchmasiView::showHint() {
         case 2:
         case 3:
         case 4:
-        case 5:
-            oneWay(tools[step], dishItems[step - 1]);
-            break;
+        case 5: oneWay(tools[step], dishItems[step - 1]); break;
         case 6:
             if (tapCount < 4) {
                 hintLayer->pressHint(0.5f, potliFrames[tapCount]->getPosition() + kPressOffset);
@@ -405,8 +403,9 @@ void PanchmasiView::place(Node* dragged, Node* target, const std::vector<Node*>&
         particleLayer->showParticle(burstAt->getPosition(), false, 0.2f);
     }
     for (Node* node : placed) {
-        FiniteTimeAction* appear = scaleIn ? static_cast<FiniteTimeAction*>(ScaleTo::create(0.0f, designScaleX, designScaleY))
-                                           : static_cast<FiniteTimeAction*>(Show::create());
+        FiniteTimeAction* appear =
+            scaleIn ? static_cast<FiniteTimeAction*>(ScaleTo::create(0.0f, designScaleX, designScaleY))
+                    : static_cast<FiniteTimeAction*>(Show::create());
         node->runAction(Sequence::create(DelayTime::create(0.2f), appear));
     }
 }
@@ -429,12 +428,8 @@ bool PanchmasiView::onDropSucceeded(int step, int toolId) {
                 showTools(5, 8);
             }
             return true;
-        case 6:
-            runStitch();
-            return true;
-        case 7:
-            runGlue(2.0f, potliGlue, {{688, 504}, {835, 495}}, 2.0f, 1800.0f);
-            return true;
+        case 6: runStitch(); return true;
+        case 7: runGlue(2.0f, potliGlue, {{688, 504}, {835, 495}}, 2.0f, 1800.0f); return true;
         case 8:
             place(tools[8], rakhiFront, {rakhiFront}, false, true, rakhiFront);
             potliGlue->setScale(0.0f);
@@ -455,7 +450,14 @@ bool PanchmasiView::onDropSucceeded(int step, int toolId) {
             return true;
         case 10:
             runGlue(8.0f, decorGlue,
-                    {{629, 489}, {684, 504}, {757, 527}, {801, 470}, {723, 470}, {738, 521}, {761, 497}, {858, 512},
+                    {{629, 489},
+                     {684, 504},
+                     {757, 527},
+                     {801, 470},
+                     {723, 470},
+                     {738, 521},
+                     {761, 497},
+                     {858, 512},
                      {903, 494}},
                     1.0f, 1903.0f);
             return true;
@@ -484,8 +486,7 @@ bool PanchmasiView::onDropSucceeded(int step, int toolId) {
             currentStep = 14;
             finishMaking();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -505,8 +506,7 @@ void PanchmasiView::runStitch() {
         {jump(900, 374), move(750, 371), RotateTo::create(0.0f, 90.0f), jump(642, 191), move(648, 445),
          RotateTo::create(0.0f, 0.0f), FlipX::create(true), jump(463, 510), move(736, 515), FlipX::create(false),
          RotateTo::create(0.0f, -90.0f), jump(721, 618), move(715, 367), RotateTo::create(0.0f, 0.0f),
-         CallFunc::create([this, needle] { needle->setPositionX(1721.0f * designScaleX); }),
-         CallFunc::create([this] {
+         CallFunc::create([this, needle] { needle->setPositionX(1721.0f * designScaleX); }), CallFunc::create([this] {
              ++currentStep;
              showHint();
          })}));
@@ -544,8 +544,8 @@ void PanchmasiView::finishMaking() {
         bowl->setVisible(false);
     }
     backgroundSprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                                     Director::getInstance().replaceScene(
-                                                         TransitionFade::create(0.5f, PanchmasiView_Hand::createScene()));
+                                                     Director::getInstance().replaceScene(TransitionFade::create(
+                                                         0.5f, PanchmasiView_Hand::createScene()));
                                                  })));
 }
 

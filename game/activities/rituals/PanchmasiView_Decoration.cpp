@@ -88,10 +88,9 @@ void PanchmasiView_Decoration::buildStage() {
 }
 
 void PanchmasiView_Decoration::startFirstStep() {
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                                     TextToSpeechController::text_To_Speech("Let's decorate the rakhi",
-                                                                                            strVocalLang);
-                                                 })));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(1.0f),
+        CallFunc::create([] { TextToSpeechController::text_To_Speech("Let's decorate the rakhi", strVocalLang); })));
     Director::getInstance().getEventDispatcher().setEnabled(true);
 }
 
@@ -147,8 +146,9 @@ void PanchmasiView_Decoration::apply(int category, int index) {
     }
     const CategoryLook& look = lookOf(category);
     Sprite* thumb = thumbnails.thumb(category, index);
-    thumb->runAction(Sequence::create(ScaleTo::create(0.1f, look.pulseScale * designScaleX, look.pulseScale * designScaleY),
-                                      ScaleTo::create(0.1f, look.thumbScale * designScaleX, look.thumbScale * designScaleY)));
+    thumb->runAction(
+        Sequence::create(ScaleTo::create(0.1f, look.pulseScale * designScaleX, look.pulseScale * designScaleY),
+                         ScaleTo::create(0.1f, look.thumbScale * designScaleX, look.thumbScale * designScaleY)));
     changed->setTexture(numbered(look.appliedFormat, index));
     if (complete) {
         offerDoneAndSave();

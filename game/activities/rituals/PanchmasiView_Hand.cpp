@@ -82,15 +82,14 @@ bool PanchmasiView_Hand::tapTurnOver(const Vec2& point) {
         hintLayer->HideHandHint();
     }
     const std::string text = instructionTexts[3];
-    flipLayer->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
-                                              motherHand->setVisible(false);
-                                              rakhi->setVisible(false);
-                                              tiedRakhi->setVisible(true);
-                                              flippedHand->setVisible(true);
-                                          }),
-                                          CallFunc::create([text] {
-                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
-                                          })));
+    flipLayer->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
+                             motherHand->setVisible(false);
+                             rakhi->setVisible(false);
+                             tiedRakhi->setVisible(true);
+                             flippedHand->setVisible(true);
+                         }),
+                         CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
     if (hintLayer != nullptr) {
         hintLayer->pressHint(0.5f, design(721, 257));
     }
@@ -114,10 +113,9 @@ void PanchmasiView_Hand::tapRakhi(const Vec2& point) {
         hintLayer->OneWayHint(2.5f, design(520, 385), design(851, 389));
     }
     const std::string text = instructionTexts[2];
-    flipLayer->runAction(Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
-                                          CallFunc::create([text] {
-                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
-                                          })));
+    flipLayer->runAction(
+        Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                         CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
 }
 
 void PanchmasiView_Hand::tapTie(const Vec2& point) {

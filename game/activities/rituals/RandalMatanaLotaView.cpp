@@ -30,9 +30,9 @@ constexpr int kWaterStep = 20;
 constexpr int kCoconutStep = 21;
 
 const Vec2 kSlots[3] = {{76, 511}, {77, 379}, {76, 245}};
-const Vec2 kItemPlaces[15] = {{},         {675, 261}, {681, 380}, {683, 167}, {677, 173}, {984, 170},
-                              {616, 214}, {749, 210}, {687, 409}, {1072, 261}, {683, 664}, {525, 297},
-                              {683, 269}, {682, 446}, {328, 229}};
+const Vec2 kItemPlaces[15] = {{},         {675, 261}, {681, 380}, {683, 167}, {677, 173},
+                              {984, 170}, {616, 214}, {749, 210}, {687, 409}, {1072, 261},
+                              {683, 664}, {525, 297}, {683, 269}, {682, 446}, {328, 229}};
 const char* const kItemTexts[15] = {"",
                                     "drag and drop the chair",
                                     "put the photo of Goddess",
@@ -52,7 +52,7 @@ const Vec2 kPlateFlowers[5] = {{}, {1073, 285}, {1019, 276}, {1096, 255}, {1053,
 const Vec2 kFlowerSpots[5] = {{}, {691, 177}, {640, 170}, {715, 148}, {670, 149}};
 const Vec2 kCoconutPieces[4] = {{}, {1073, 251}, {1019, 273}, {1116, 275}};
 const Vec2 kFlamePlaces[11] = {{},         {365, 263}, {684, 298}, {739, 287}, {702, 275}, {641, 279},
-                          {624, 289}, {559, 361}, {491, 365}, {262, 324}, {230, 322}};
+                               {624, 289}, {559, 361}, {491, 365}, {262, 324}, {230, 322}};
 const Vec2 kPourPath[6] = {{394, 412}, {392, 326}, {296, 295}, {203, 311}, {180, 407}, {289, 443}};
 
 std::string numbered(const char* pattern, int n) {
@@ -223,7 +223,9 @@ void RandalMatanaLotaView::showMainThumb() {
     }
 }
 
-bool RandalMatanaLotaView::matchOpen() const { return matchLayer->getScaleX() == 1.0f && matchLayer->getScaleY() == 1.0f; }
+bool RandalMatanaLotaView::matchOpen() const {
+    return matchLayer->getScaleX() == 1.0f && matchLayer->getScaleY() == 1.0f;
+}
 
 bool RandalMatanaLotaView::matchClosed() const { return matchLayer->getScaleX() == 0.0f; }
 
@@ -284,7 +286,8 @@ void RandalMatanaLotaView::showStepHint(int step) {
     } else if (step == kFlowerStep) {
         for (int k = 1; k <= kFlowers; ++k) {
             if (flowerSpots[k]->getTag() != 1) {
-                hintLayer->OneWayHint(0.5f, plateFlowers[k]->getPosition() + units, flowerSpots[k]->getPosition() + units);
+                hintLayer->OneWayHint(0.5f, plateFlowers[k]->getPosition() + units,
+                                      flowerSpots[k]->getPosition() + units);
                 break;
             }
         }
@@ -343,10 +346,11 @@ bool RandalMatanaLotaView::pick(const Vec2& point) {
         }
         return false;
     }
-    Node* tool = step == kFlameStep ? smallMatch : step == kAartiStep ? placedItems[kThumbs]
-                                               : step == kWaterStep   ? kalash
-                                               : step == kCoconutStep ? coconut
-                                                                      : nullptr;
+    Node* tool = step == kFlameStep     ? smallMatch
+                 : step == kAartiStep   ? placedItems[kThumbs]
+                 : step == kWaterStep   ? kalash
+                 : step == kCoconutStep ? coconut
+                                        : nullptr;
     if (tool == nullptr || !stage::hits(tool, this, point)) {
         return false;
     }
@@ -431,8 +435,7 @@ void RandalMatanaLotaView::onStepTouchMoved(const Vec2& point) {
             coconut->setPosition(point);
             breakCoconut();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -452,11 +455,11 @@ void RandalMatanaLotaView::strikeMatch() {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 2.5f);
     }
     matchLayer->runAction(Sequence::create(DelayTime::create(3.5f), EaseBackOut::create(ScaleTo::create(0.5f, 0.0f))));
-    smallMatch->runAction(Sequence::create(DelayTime::create(4.0f), MoveTo::create(1.0f, design(113, 294)),
-                                           CallFunc::create([this] {
-                                               currentStep = kFlameStep;
-                                               showHint();
-                                           })));
+    smallMatch->runAction(
+        Sequence::create(DelayTime::create(4.0f), MoveTo::create(1.0f, design(113, 294)), CallFunc::create([this] {
+                             currentStep = kFlameStep;
+                             showHint();
+                         })));
 }
 
 void RandalMatanaLotaView::lightFlames() {
@@ -499,7 +502,8 @@ void RandalMatanaLotaView::dropFlower() {
     spot->setTag(1);
     Sprite* flower = plateFlowers[k];
     flower->setOpacity(250);
-    flower->runAction(Sequence::create(JumpTo::create(0.3f, spot->getPosition(), 50.0f, 1), ScaleTo::create(0.0f, 0.0f)));
+    flower->runAction(
+        Sequence::create(JumpTo::create(0.3f, spot->getPosition(), 50.0f, 1), ScaleTo::create(0.0f, 0.0f)));
     spot->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([spot] { spot->setOpacity(255); })));
     if (particleLayer != nullptr) {
         particleLayer->showParticle(spot->getPosition(), false, 0.5f);
@@ -641,7 +645,8 @@ void RandalMatanaLotaView::openMatch() {
     itemPanel->runAction(Sequence::create(DelayTime::create(0.5f),
                                           EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0}))));
     matchLayer->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f))));
-    matchStick->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), MoveTo::create(0.5f, design(102, 377)),
+    matchStick->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(),
+                                           MoveTo::create(0.5f, design(102, 377)),
                                            CallFunc::create([this] { showHint(); })));
 }
 

@@ -101,5 +101,4 @@ private:
     // The node a drag of the current step moves, or nullptr.
     engine::Node* draggedTool() const;
     engine::Vec2 hintPoint(const engine::Node* node) const;
-
 };

@@ -25,16 +25,9 @@ CallFunc* picture(Sprite* sprite, const char* file) {
 }  // namespace
 
 void ToeWashView::fillInstructionTexts() {
-    setInstructionTexts(1, {"wash the toe",
-                            "pour some mik on toe",
-                            "wash the toe again",
-                            "apply kumkum on toe",
-                            "put some rice",
-                            "put some flowers",
-                            "add water in kumkum",
-                            "apply tika",
-                            "stick some rice",
-                            "put some petals"});
+    setInstructionTexts(
+        1, {"wash the toe", "pour some mik on toe", "wash the toe again", "apply kumkum on toe", "put some rice",
+            "put some flowers", "add water in kumkum", "apply tika", "stick some rice", "put some petals"});
 }
 
 Sprite* ToeWashView::addOffStage(const std::string& file, float designX, float designY, int z) {
@@ -69,7 +62,8 @@ void ToeWashView::buildStage() {
     kumkumTool = addOffStage("TW_Kanku.png", 1187, 257);
     riceTool = addOffStage("TW_Rice.png", 1187, 257);
     for (int k = 0; k < 3; ++k) {
-        flowerTools[k] = addOffStage("TW_Flower" + std::to_string(k + 1) + ".png", kFlowerHomes[k].x, kFlowerHomes[k].y);
+        flowerTools[k] =
+            addOffStage("TW_Flower" + std::to_string(k + 1) + ".png", kFlowerHomes[k].x, kFlowerHomes[k].y);
     }
     milkBowlBack = addOffStage("TW_Bowl1.png", 1191, 234);
     milkBowlFront = addOffStage("TW_Bowl2.png", 1191, 234, 1);
@@ -114,9 +108,7 @@ void ToeWashView::bringToolsIn(int step) {
         node->runAction(MoveTo::create(0.5f, Vec2{x * designScaleX - dx, y * designScaleY}));
     };
     switch (step) {
-        case 1:
-            slideTo(kalash, 1142, 289);
-            break;
+        case 1: slideTo(kalash, 1142, 289); break;
         case 2:
             slideToOffset(milkBowlBack, 1191, 234);
             slideToOffset(milkBowlFront, 1191, 234);
@@ -141,11 +133,8 @@ void ToeWashView::bringToolsIn(int step) {
                 slideTo(flowerTools[k], kFlowerHomes[k].x, kFlowerHomes[k].y);
             }
             break;
-        case 7:
-            slideTo(closeUpKalash, 988, 160);
-            break;
-        default:
-            break;
+        case 7: slideTo(closeUpKalash, 988, 160); break;
+        default: break;
     }
 }
 
@@ -172,19 +161,13 @@ void ToeWashView::showStepHint(int step) {
     }
     switch (step) {
         case 7:
-            hintLayer->OneWayHint(0.5f, closeUpKalash->getPosition() + fromOffset, plateItems[0]->getPosition() + toOffset);
+            hintLayer->OneWayHint(0.5f, closeUpKalash->getPosition() + fromOffset,
+                                  plateItems[0]->getPosition() + toOffset);
             break;
-        case 8:
-            hintLayer->OneWayHint(0.5f, plateItems[0]->getPosition(), toeMarks[0]->getPosition());
-            break;
-        case 9:
-            hintLayer->OneWayHint(0.5f, plateItems[1]->getPosition() + down, toeMarks[1]->getPosition());
-            break;
-        case 10:
-            hintLayer->OneWayHint(0.5f, plateItems[2]->getPosition() + down, toeMarks[2]->getPosition());
-            break;
-        default:
-            break;
+        case 8: hintLayer->OneWayHint(0.5f, plateItems[0]->getPosition(), toeMarks[0]->getPosition()); break;
+        case 9: hintLayer->OneWayHint(0.5f, plateItems[1]->getPosition() + down, toeMarks[1]->getPosition()); break;
+        case 10: hintLayer->OneWayHint(0.5f, plateItems[2]->getPosition() + down, toeMarks[2]->getPosition()); break;
+        default: break;
     }
 }
 
@@ -298,18 +281,10 @@ bool ToeWashView::onDropSucceeded(int step, int toolId) {
                 particleLayer->showParticle(toeMilk->getPosition(), false, 2.8f);
             }
             break;
-        case 2:
-            pourMilk();
-            break;
-        case 4:
-            placeOnToe(kumkumTool, toeKumkum, step);
-            break;
-        case 5:
-            placeOnToe(riceTool, toeRice, step);
-            break;
-        case 6:
-            placeFlowers(step);
-            break;
+        case 2: pourMilk(); break;
+        case 4: placeOnToe(kumkumTool, toeKumkum, step); break;
+        case 5: placeOnToe(riceTool, toeRice, step); break;
+        case 6: placeFlowers(step); break;
         case 7:
             closeUpKalash->setRotation(0.0f);
             pourWater(closeUpKalash, 850, 315, step);
@@ -318,14 +293,9 @@ bool ToeWashView::onDropSucceeded(int step, int toolId) {
             particleLayer->showParticle(plateWater->getPosition(), false, 2.7f);
             break;
         case 8:
-        case 9:
-            placeMark(dragProxy, step - 8, step);
-            break;
-        case 10:
-            placeMark(plateItems[2], 2, step);
-            break;
-        default:
-            return false;
+        case 9: placeMark(dragProxy, step - 8, step); break;
+        case 10: placeMark(plateItems[2], 2, step); break;
+        default: return false;
     }
     return true;
 }
@@ -353,8 +323,9 @@ void ToeWashView::pourMilk() {
 }
 
 void ToeWashView::placeOnToe(Sprite* tool, Sprite* placed, int step) {
-    tool->runAction(Sequence::create(JumpTo::create(0.5f, placed->getPosition(), kJumpHeight, 1), ScaleTo::create(0.0f, 0.0f),
-                                     DelayTime::create(0.5f), CallFunc::create([this, step] { completeStep(step); })));
+    tool->runAction(Sequence::create(JumpTo::create(0.5f, placed->getPosition(), kJumpHeight, 1),
+                                     ScaleTo::create(0.0f, 0.0f), DelayTime::create(0.5f),
+                                     CallFunc::create([this, step] { completeStep(step); })));
     placed->runAction(
         Sequence::create(DelayTime::create(0.5f), Show::create(), CallFunc::create([this] { putSound(); })));
     tray->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, offRight())));
@@ -390,13 +361,14 @@ void ToeWashView::placeMark(Sprite* carrier, int mark, int step) {
     carrier->runAction(Sequence::create(JumpTo::create(0.5f, target->getPosition(), kJumpHeight, 1), Hide::create(),
                                         Place::create(kParkPosition)));
     const bool last = step == 10;
-    target->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(), CallFunc::create([this, step, target, last] {
-                                           completeStep(step);
-                                           putSound();
-                                           if (last) {
-                                               particleLayer->showParticle(target->getPosition(), false, 0.0f);
-                                           }
-                                       })));
+    target->runAction(
+        Sequence::create(DelayTime::create(0.5f), Show::create(), CallFunc::create([this, step, target, last] {
+                             completeStep(step);
+                             putSound();
+                             if (last) {
+                                 particleLayer->showParticle(target->getPosition(), false, 0.0f);
+                             }
+                         })));
     if (!last) {
         particleLayer->showParticle(target->getPosition(), false, 0.5f);
         return;

@@ -176,9 +176,8 @@ void HostActivity::install(const HostSettings& settings) {
             engine::log::info(kTag, "rewarded video shown");
         }));
     add(activity, "sendLevelCompleteStatus", "(Ljava/lang/String;)V",
-        withText("sendLevelCompleteStatus", [](State&, const std::string& event) {
-            engine::log::info(kTag, "level complete status: " + event);
-        }));
+        withText("sendLevelCompleteStatus",
+                 [](State&, const std::string& event) { engine::log::info(kTag, "level complete status: " + event); }));
     add(activity, "storeScreenName", "(Ljava/lang/String;)V",
         withText("storeScreenName", [](State&, const std::string&) {}));
     add(activity, "RequestPermission", "()V", simple("RequestPermission", [](State& s) {
@@ -198,8 +197,7 @@ void HostActivity::install(const HostSettings& settings) {
     add(activity, "Open_Share_Sheet", "()V",
         simple("Open_Share_Sheet", [](State&) { engine::log::info(kTag, "share sheet opened"); }));
     add(activity, "ShowLoadingDialog", "()V", simple("ShowLoadingDialog", [](State& s) { s.loading = true; }));
-    add(activity, "DismissLoadingDialog", "()V",
-        simple("DismissLoadingDialog", [](State& s) { s.loading = false; }));
+    add(activity, "DismissLoadingDialog", "()V", simple("DismissLoadingDialog", [](State& s) { s.loading = false; }));
 
     add(kVoiceClassPath, "StopTextToSpeech", "()V", simple("StopTextToSpeech", [](State&) {}));
     add(kVoiceClassPath, "PlayTextToSpeech", "(Ljava/lang/String;)V",
@@ -262,8 +260,8 @@ void HostActivity::update() {
 bool HostActivity::isRewardPending() const { return state_->rewardDue.has_value(); }
 
 std::string HostActivity::overlay() const {
-    if (state_->rewardDue || (state_->installed && !state_->settings.rewardDelay &&
-                              !calls("ShowRewardedVideo").empty())) {
+    if (state_->rewardDue ||
+        (state_->installed && !state_->settings.rewardDelay && !calls("ShowRewardedVideo").empty())) {
         return "rewarded video";
     }
     if (now() < state_->interstitialUntil) {

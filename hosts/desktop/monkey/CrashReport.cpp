@@ -1,5 +1,6 @@
 #include "monkey/CrashReport.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 // Present only in sanitizer builds; a weak reference stays null elsewhere.
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -48,7 +48,7 @@ char* putText(char* out, const char* text, const char* end) {
 }
 
 void onSignal(int sig) {
-    const char* name = sig == SIGSEGV ? "crash (SIGSEGV)"
+    const char* name = sig == SIGSEGV   ? "crash (SIGSEGV)"
                        : sig == SIGABRT ? "crash (SIGABRT)"
                        : sig == SIGFPE  ? "crash (SIGFPE)"
                        : sig == SIGBUS  ? "crash (SIGBUS)"

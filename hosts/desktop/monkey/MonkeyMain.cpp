@@ -44,9 +44,9 @@ std::string joined(const std::vector<std::string>& names) {
 int runMonkey(const MonkeyOptions& m) {
     const ProgramOptions& o = m.program;
     std::random_device rd;
-    const fs::path out = o.outDir.empty()
-                             ? fs::temp_directory_path() / ("dovetide-monkey-" + std::to_string(rd()) + std::to_string(rd()))
-                             : fs::path(o.outDir);
+    const fs::path out = o.outDir.empty() ? fs::temp_directory_path() /
+                                                ("dovetide-monkey-" + std::to_string(rd()) + std::to_string(rd()))
+                                          : fs::path(o.outDir);
     std::error_code ec;
     fs::remove_all(out / "writable", ec);
     fs::create_directories(out / "writable", ec);
@@ -129,9 +129,10 @@ int runMonkey(const MonkeyOptions& m) {
     const bool ok = session.run(m.events);
     drainRecorders();
     const MonkeySummary& s = session.summary();
-    std::printf("monkey: seed %u: %ld events, %llu frames (%.1f s of game time), %d relaunches, "
-                "%ld watch-video Yes taps\n",
-                m.seed, s.events, s.frames, static_cast<double>(s.frames) * kFrame, s.relaunches, s.yesTaps);
+    std::printf(
+        "monkey: seed %u: %ld events, %llu frames (%.1f s of game time), %d relaunches, "
+        "%ld watch-video Yes taps\n",
+        m.seed, s.events, s.frames, static_cast<double>(s.frames) * kFrame, s.relaunches, s.yesTaps);
     std::printf("monkey: %ld sounds, %ld host calls, %ld links opened\n", sounds, hostCalls, links);
     std::printf("monkey: scenes reached (%zu): %s\n", s.scenes.size(), joined(s.scenes).c_str());
     std::printf("monkey: layers seen (%zu): %s\n", s.layers.size(), joined(s.layers).c_str());

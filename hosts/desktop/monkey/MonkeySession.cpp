@@ -30,9 +30,7 @@ std::string topLayerName() {
     return layer != nullptr ? layer->getDescription() : std::string("(none)");
 }
 
-std::string point(engine::Vec2 p) {
-    return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y));
-}
+std::string point(engine::Vec2 p) { return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)); }
 
 void addOnce(std::vector<std::string>& list, const std::string& name) {
     if (std::find(list.begin(), list.end(), name) == list.end()) {
@@ -265,8 +263,7 @@ void MonkeySession::mix(std::uint32_t value) {
 
 void MonkeySession::logLine(long index, const std::string& what) {
     if (log_ != nullptr) {
-        std::fprintf(log_, "%ld %.3f %s %s\n", index, director().getTotalTime(), topLayerName().c_str(),
-                     what.c_str());
+        std::fprintf(log_, "%ld %.3f %s %s\n", index, director().getTotalTime(), topLayerName().c_str(), what.c_str());
     }
 }
 

@@ -23,9 +23,9 @@ struct MonkeySummary {
     long events = 0;
     unsigned long long frames = 0;
     int relaunches = 0;
-    std::vector<std::string> scenes;  // top layers, in the order first reached
-    std::vector<std::string> layers;  // every layer class seen (popups, overlays)
-    long yesTaps = 0;                 // watch-video popup answered Yes
+    std::vector<std::string> scenes;     // top layers, in the order first reached
+    std::vector<std::string> layers;     // every layer class seen (popups, overlays)
+    long yesTaps = 0;                    // watch-video popup answered Yes
     std::uint32_t digest = 2166136261u;  // of the inputs and the scenes they met
 };
 

@@ -14,8 +14,8 @@ struct ProgramOptions {
     std::string script;
     std::string outDir;
     std::optional<std::uint32_t> seed;
-    std::string assets;     // the asset folder
-    std::string hostPrefs;  // JSON file of preferences the activity writes first
+    std::string assets;                       // the asset folder
+    std::string hostPrefs;                    // JSON file of preferences the activity writes first
     std::optional<double> rewardDelay = 1.0;  // empty: a rewarded video never finishes
     bool permissionGiven = true;
     std::string galleryDir;  // empty: the default for the mode

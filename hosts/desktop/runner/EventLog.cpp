@@ -37,8 +37,7 @@ std::string EventLog::format(double time, std::string_view kind, std::string_vie
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-void EventLog::write(double time, std::string_view kind, std::string_view name,
-                     const std::optional<std::string>& arg) {
+void EventLog::write(double time, std::string_view kind, std::string_view name, const std::optional<std::string>& arg) {
     if (!file_) {
         return;
     }

@@ -8,12 +8,12 @@ namespace host {
 
 struct Command {
     enum class Kind {
-        Wait,         // numbers: seconds
-        Tap,          // numbers: x y
-        Down,         // numbers: x y; touchId
-        Move,         // numbers: x y; touchId
-        Up,           // numbers: x y; touchId
-        Drag,         // numbers: x1 y1 x2 y2 seconds
+        Wait,  // numbers: seconds
+        Tap,   // numbers: x y
+        Down,  // numbers: x y; touchId
+        Move,  // numbers: x y; touchId
+        Up,    // numbers: x y; touchId
+        Drag,  // numbers: x1 y1 x2 y2 seconds
         Back,
         Type,         // text
         Shot,         // name

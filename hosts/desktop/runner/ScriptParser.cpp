@@ -89,26 +89,24 @@ public:
     // Empty when the line is good, else what is wrong with it.
     std::string parse() {
         switch (form_.kind) {
-        case Kind::Type:
-            if (rest_.empty()) {
-                return usage();
+            case Kind::Type:
+                if (rest_.empty()) {
+                    return usage();
+                }
+                out_.text = std::string(rest_);
+                return {};
+            case Kind::ExpectHost: {
+                auto [method, arg] = splitWord(rest_);
+                if (method.empty()) {
+                    return usage();
+                }
+                out_.name = std::string(method);
+                out_.hasArg = !arg.empty();
+                out_.text = std::string(arg);
+                return {};
             }
-            out_.text = std::string(rest_);
-            return {};
-        case Kind::ExpectHost: {
-            auto [method, arg] = splitWord(rest_);
-            if (method.empty()) {
-                return usage();
-            }
-            out_.name = std::string(method);
-            out_.hasArg = !arg.empty();
-            out_.text = std::string(arg);
-            return {};
-        }
-        case Kind::Pref:
-            return parsePref();
-        default:
-            return parseFixed();
+            case Kind::Pref: return parsePref();
+            default: return parseFixed();
         }
     }
 
@@ -119,49 +117,45 @@ private:
         const std::vector<std::string_view> args = words(cutComment(rest_));
         auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
             if (args.size() < lo || args.size() > hi) {
-                return usage() + ", found " + std::to_string(args.size()) + " argument" +
-                       (args.size() == 1 ? "" : "s");
+                return usage() + ", found " + std::to_string(args.size()) + " argument" + (args.size() == 1 ? "" : "s");
             }
             return {};
         };
         std::string why;
         switch (form_.kind) {
-        case Kind::Wait:
-            if (!(why = count(1, 1)).empty() || !(why = numbers(args, 1)).empty()) {
-                return why;
-            }
-            return seconds("wait", out_.numbers[0]);
-        case Kind::Tap:
-            return !(why = count(2, 2)).empty() ? why : numbers(args, 2);
-        case Kind::Down:
-        case Kind::Move:
-        case Kind::Up:
-            if (!(why = count(2, 3)).empty() || !(why = numbers(args, 2)).empty()) {
-                return why;
-            }
-            return args.size() == 3 ? touchId(args[2]) : "";
-        case Kind::Drag:
-            if (!(why = count(5, 5)).empty() || !(why = numbers(args, 5)).empty()) {
-                return why;
-            }
-            return seconds("drag", out_.numbers[4]);
-        case Kind::Back:
-            return count(0, 0);
-        case Kind::Shot:
-        case Kind::Dump:
-            if (!(why = count(1, 1)).empty()) {
-                return why;
-            }
-            out_.name = std::string(args[0]);
-            return fileName(args[0]);
-        case Kind::ExpectScene:
-            if (!(why = count(1, 1)).empty()) {
-                return why;
-            }
-            out_.name = std::string(args[0]);
-            return {};
-        default:
-            return usage();
+            case Kind::Wait:
+                if (!(why = count(1, 1)).empty() || !(why = numbers(args, 1)).empty()) {
+                    return why;
+                }
+                return seconds("wait", out_.numbers[0]);
+            case Kind::Tap: return !(why = count(2, 2)).empty() ? why : numbers(args, 2);
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+                if (!(why = count(2, 3)).empty() || !(why = numbers(args, 2)).empty()) {
+                    return why;
+                }
+                return args.size() == 3 ? touchId(args[2]) : "";
+            case Kind::Drag:
+                if (!(why = count(5, 5)).empty() || !(why = numbers(args, 5)).empty()) {
+                    return why;
+                }
+                return seconds("drag", out_.numbers[4]);
+            case Kind::Back: return count(0, 0);
+            case Kind::Shot:
+            case Kind::Dump:
+                if (!(why = count(1, 1)).empty()) {
+                    return why;
+                }
+                out_.name = std::string(args[0]);
+                return fileName(args[0]);
+            case Kind::ExpectScene:
+                if (!(why = count(1, 1)).empty()) {
+                    return why;
+                }
+                out_.name = std::string(args[0]);
+                return {};
+            default: return usage();
         }
     }
 
@@ -206,7 +200,7 @@ private:
                 return "pref: '" + out_.text + "' is not a number";
             }
             return std::fabs(d) <= std::numeric_limits<float>::max() ? ""
-                                                                      : "pref: '" + out_.text + "' is beyond a float";
+                                                                     : "pref: '" + out_.text + "' is beyond a float";
         }
         return "pref: unknown type '" + out_.prefType + "' (bool, int, float or string)";
     }

@@ -35,9 +35,7 @@ void queueTouch(engine::TouchPhase phase, double x, double y, int id) {
 // Whole frames covering `seconds`; a hair of slack so 1.0 s is 60 frames, not 61.
 long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * 60.0 - 1e-6)); }
 
-std::string describe(const HostCall& call) {
-    return call.arg ? call.method + "(\"" + *call.arg + "\")" : call.method;
-}
+std::string describe(const HostCall& call) { return call.arg ? call.method + "(\"" + *call.arg + "\")" : call.method; }
 
 // The scene a player sees the game in: the incoming one during a transition.
 engine::Scene* sceneInPlay() {
@@ -51,19 +49,16 @@ engine::Scene* sceneInPlay() {
 std::optional<std::string> soundArg(const engine::AudioCall& call) {
     using K = engine::AudioCall::Kind;
     switch (call.kind) {
-    case K::PlayMusic:
-    case K::PlayEffect:
-        return call.file;
-    case K::StopEffect:
-        return std::to_string(call.id);
-    case K::SetMusicVolume:
-    case K::SetEffectsVolume: {
-        std::ostringstream out;
-        out << call.volume;
-        return out.str();
-    }
-    default:
-        return std::nullopt;
+        case K::PlayMusic:
+        case K::PlayEffect: return call.file;
+        case K::StopEffect: return std::to_string(call.id);
+        case K::SetMusicVolume:
+        case K::SetEffectsVolume: {
+            std::ostringstream out;
+            out << call.volume;
+            return out.str();
+        }
+        default: return std::nullopt;
     }
 }
 
@@ -160,90 +155,80 @@ void ScriptRunner::logNewSounds() {
 std::string ScriptRunner::execute(const Command& c) {
     const auto& n = c.numbers;
     switch (c.kind) {
-    case Kind::Wait:
-        frames(framesFor(n[0]));
-        return {};
-    case Kind::Tap:
-        queueTouch(engine::TouchPhase::Began, n[0], n[1], 0);
-        frame();
-        queueTouch(engine::TouchPhase::Ended, n[0], n[1], 0);
-        frame();
-        return {};
-    case Kind::Down:
-        queueTouch(engine::TouchPhase::Began, n[0], n[1], c.touchId);
-        return {};
-    case Kind::Move:
-        queueTouch(engine::TouchPhase::Moved, n[0], n[1], c.touchId);
-        return {};
-    case Kind::Up:
-        queueTouch(engine::TouchPhase::Ended, n[0], n[1], c.touchId);
-        return {};
-    case Kind::Drag: {
-        queueTouch(engine::TouchPhase::Began, n[0], n[1], 0);
-        frame();
-        const long steps = std::max(1L, std::lround(n[4] * 60.0));
-        for (long i = 1; i <= steps && !director().isEnded(); ++i) {
-            const double t = static_cast<double>(i) / static_cast<double>(steps);
-            queueTouch(engine::TouchPhase::Moved, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t, 0);
+        case Kind::Wait: frames(framesFor(n[0])); return {};
+        case Kind::Tap:
+            queueTouch(engine::TouchPhase::Began, n[0], n[1], 0);
             frame();
+            queueTouch(engine::TouchPhase::Ended, n[0], n[1], 0);
+            frame();
+            return {};
+        case Kind::Down: queueTouch(engine::TouchPhase::Began, n[0], n[1], c.touchId); return {};
+        case Kind::Move: queueTouch(engine::TouchPhase::Moved, n[0], n[1], c.touchId); return {};
+        case Kind::Up: queueTouch(engine::TouchPhase::Ended, n[0], n[1], c.touchId); return {};
+        case Kind::Drag: {
+            queueTouch(engine::TouchPhase::Began, n[0], n[1], 0);
+            frame();
+            const long steps = std::max(1L, std::lround(n[4] * 60.0));
+            for (long i = 1; i <= steps && !director().isEnded(); ++i) {
+                const double t = static_cast<double>(i) / static_cast<double>(steps);
+                queueTouch(engine::TouchPhase::Moved, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t, 0);
+                frame();
+            }
+            queueTouch(engine::TouchPhase::Ended, n[2], n[3], 0);
+            frame();
+            return {};
         }
-        queueTouch(engine::TouchPhase::Ended, n[2], n[3], 0);
-        frame();
-        return {};
-    }
-    case Kind::Back:
-        events().queueKeyReleased(engine::KeyCode::Back);
-        frame();
-        return {};
-    case Kind::Type:
-        if (!engine::ui::TextInput::instance().insertText(c.text)) {
-            return "type: expected a text field with the keyboard focus, found none";
+        case Kind::Back:
+            events().queueKeyReleased(engine::KeyCode::Back);
+            frame();
+            return {};
+        case Kind::Type:
+            if (!engine::ui::TextInput::instance().insertText(c.text)) {
+                return "type: expected a text field with the keyboard focus, found none";
+            }
+            return {};
+        case Kind::Shot: return writeShot(c.name);
+        case Kind::Dump: {
+            const std::string path = (std::filesystem::path(options_.outDir) / (c.name + ".txt")).string();
+            std::string tree = engine::dumpTree(director().getRunningScene());
+            if (!tree.empty() && tree.back() != '\n') {
+                tree += '\n';
+            }
+            if (!engine::FileUtils::instance().writeStringToFile(tree, path)) {
+                return "dump: cannot write " + path;
+            }
+            return {};
         }
-        return {};
-    case Kind::Shot:
-        return writeShot(c.name);
-    case Kind::Dump: {
-        const std::string path = (std::filesystem::path(options_.outDir) / (c.name + ".txt")).string();
-        std::string tree = engine::dumpTree(director().getRunningScene());
-        if (!tree.empty() && tree.back() != '\n') {
-            tree += '\n';
+        case Kind::Pref: {
+            auto& prefs = engine::Preferences::instance();
+            if (c.prefType == "bool") {
+                prefs.setBool(c.name, c.text == "true" || c.text == "1");
+            } else if (c.prefType == "int") {
+                prefs.setInt(c.name, std::stoi(c.text));
+            } else if (c.prefType == "float") {
+                // The parser let through only numbers within a float's range;
+                // std::stof would throw on the tiny ones.
+                double value = 0.0;
+                std::from_chars(c.text.data(), c.text.data() + c.text.size(), value);
+                prefs.setFloat(c.name, static_cast<float>(value));
+            } else {
+                prefs.setString(c.name, c.text);
+            }
+            prefs.flush();
+            return {};
         }
-        if (!engine::FileUtils::instance().writeStringToFile(tree, path)) {
-            return "dump: cannot write " + path;
+        case Kind::ExpectScene: {
+            engine::Scene* scene = sceneInPlay();
+            engine::Node* layer = scene != nullptr ? scene->getTopLayer() : nullptr;
+            const std::string found = scene == nullptr   ? "no running scene"
+                                      : layer == nullptr ? "a scene without a layer"
+                                                         : layer->getDescription();
+            if (layer == nullptr || found != c.name) {
+                return "expected scene " + c.name + ", found " + found;
+            }
+            return {};
         }
-        return {};
-    }
-    case Kind::Pref: {
-        auto& prefs = engine::Preferences::instance();
-        if (c.prefType == "bool") {
-            prefs.setBool(c.name, c.text == "true" || c.text == "1");
-        } else if (c.prefType == "int") {
-            prefs.setInt(c.name, std::stoi(c.text));
-        } else if (c.prefType == "float") {
-            // The parser let through only numbers within a float's range;
-            // std::stof would throw on the tiny ones.
-            double value = 0.0;
-            std::from_chars(c.text.data(), c.text.data() + c.text.size(), value);
-            prefs.setFloat(c.name, static_cast<float>(value));
-        } else {
-            prefs.setString(c.name, c.text);
-        }
-        prefs.flush();
-        return {};
-    }
-    case Kind::ExpectScene: {
-        engine::Scene* scene = sceneInPlay();
-        engine::Node* layer = scene != nullptr ? scene->getTopLayer() : nullptr;
-        const std::string found = scene == nullptr   ? "no running scene"
-                                  : layer == nullptr ? "a scene without a layer"
-                                                     : layer->getDescription();
-        if (layer == nullptr || found != c.name) {
-            return "expected scene " + c.name + ", found " + found;
-        }
-        return {};
-    }
-    case Kind::ExpectHost:
-        return expectHost(c);
+        case Kind::ExpectHost: return expectHost(c);
     }
     return "unhandled command";
 }

@@ -45,55 +45,52 @@ void InputMapper::send(engine::TouchPhase phase, engine::Vec2 p) {
 
 void InputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !down_) {
-            down_ = true;
-            mirrored_ = (SDL_GetModState() & KMOD_CTRL) != 0;
-            last_ = toDesign(e.button.x, e.button.y);
-            send(engine::TouchPhase::Began, last_);
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (down_) {
-            last_ = toDesign(e.motion.x, e.motion.y);
-            send(engine::TouchPhase::Moved, last_);
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && down_) {
-            last_ = toDesign(e.button.x, e.button.y);
-            send(engine::TouchPhase::Ended, last_);
-            down_ = false;
-            mirrored_ = false;
-        }
-        break;
-    case SDL_TEXTINPUT:
-        engine::ui::TextInput::instance().insertText(e.text.text);
-        break;
-    case SDL_KEYDOWN: {
-        // While a text field has the keyboard, Backspace and Return edit it.
-        auto& text = engine::ui::TextInput::instance();
-        if (text.focused() != nullptr) {
-            if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                text.deleteBackward();
-                editedKey_ = true;
-            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                text.submit();
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !down_) {
+                down_ = true;
+                mirrored_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+                last_ = toDesign(e.button.x, e.button.y);
+                send(engine::TouchPhase::Began, last_);
             }
+            break;
+        case SDL_MOUSEMOTION:
+            if (down_) {
+                last_ = toDesign(e.motion.x, e.motion.y);
+                send(engine::TouchPhase::Moved, last_);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && down_) {
+                last_ = toDesign(e.button.x, e.button.y);
+                send(engine::TouchPhase::Ended, last_);
+                down_ = false;
+                mirrored_ = false;
+            }
+            break;
+        case SDL_TEXTINPUT: engine::ui::TextInput::instance().insertText(e.text.text); break;
+        case SDL_KEYDOWN: {
+            // While a text field has the keyboard, Backspace and Return edit it.
+            auto& text = engine::ui::TextInput::instance();
+            if (text.focused() != nullptr) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    text.deleteBackward();
+                    editedKey_ = true;
+                } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    text.submit();
+                }
+            }
+            break;
         }
-        break;
-    }
-    case SDL_KEYUP: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        const bool editing = key == SDLK_BACKSPACE && editedKey_;
-        editedKey_ = false;
-        if (!editing && (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)) {
-            director().getEventDispatcher().queueKeyReleased(engine::KeyCode::Back);
+        case SDL_KEYUP: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool editing = key == SDLK_BACKSPACE && editedKey_;
+            editedKey_ = false;
+            if (!editing && (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)) {
+                director().getEventDispatcher().queueKeyReleased(engine::KeyCode::Back);
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 

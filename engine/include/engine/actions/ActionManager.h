@@ -54,7 +54,7 @@ private:
     std::unordered_map<const Node*, TargetActions> targets_;
     std::vector<Node*> order_;
     std::unordered_set<const Node*> listed_;  // what order_ holds
-    std::vector<Node*> forgotten_;  // targets in the order they first got an action
+    std::vector<Node*> forgotten_;            // targets in the order they first got an action
     std::uint64_t currentFrame_ = 0;
     bool updating_ = false;
 };

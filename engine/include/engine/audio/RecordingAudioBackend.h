@@ -84,8 +84,7 @@ public:
     bool isMusicPlaying() const override { return music_.playing; }
     void setMusicVolume(float volume) override;
 
-    bool playEffect(unsigned id, const std::string& file, const std::string& path,
-                    const EffectParams& params) override;
+    bool playEffect(unsigned id, const std::string& file, const std::string& path, const EffectParams& params) override;
     void stopEffect(unsigned id) override;
     bool isEffectPlaying(unsigned id) const override { return effects_.count(id) != 0; }
     void stopAllEffects() override;

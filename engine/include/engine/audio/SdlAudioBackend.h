@@ -25,8 +25,7 @@ public:
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
 
-    bool playEffect(unsigned id, const std::string& file, const std::string& path,
-                    const EffectParams& params) override;
+    bool playEffect(unsigned id, const std::string& file, const std::string& path, const EffectParams& params) override;
     void stopEffect(unsigned id) override;
     bool isEffectPlaying(unsigned id) const override;
     void stopAllEffects() override;

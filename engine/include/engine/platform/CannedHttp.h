@@ -20,8 +20,7 @@ public:
     std::vector<std::string> requests() const;
     void clearRequests();
 
-    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done,
-               CancelFlag cancel) override;
+    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done, CancelFlag cancel) override;
 
 private:
     struct Answer {

@@ -26,10 +26,12 @@ public:
                         Method method);
     // Takes any callable and files it by its shape: one string argument,
     // returning bool, or plain.
+    // clang-format off
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, Method>)
     void registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
                         F&& handler) {
+        // clang-format on
         if constexpr (std::is_invocable_v<F&, const std::string&>) {
             registerMethod(classPath, name, signature, Method(StringMethod(std::forward<F>(handler))));
         } else if constexpr (std::is_same_v<std::invoke_result_t<F&>, bool>) {

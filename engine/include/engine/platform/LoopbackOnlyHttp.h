@@ -13,8 +13,7 @@ class LoopbackOnlyHttp final : public HttpBackend {
 public:
     explicit LoopbackOnlyHttp(std::shared_ptr<HttpBackend> inner) : inner_(std::move(inner)) {}
 
-    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done,
-               CancelFlag cancel) override;
+    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done, CancelFlag cancel) override;
     void shutdown() override { inner_->shutdown(); }
     std::size_t inFlight() const override { return inner_->inFlight(); }
 

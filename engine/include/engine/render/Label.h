@@ -30,8 +30,7 @@ public:
     // The font file goes through the search paths; a missing one falls back
     // to the system sans font with one warning.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = {}, HAlign hAlign = HAlign::Left,
-                                VAlign vAlign = VAlign::Top);
+                                const Size& dimensions = {}, HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
     bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
               HAlign hAlign, VAlign vAlign);
 
@@ -41,7 +40,10 @@ public:
     const Color4B& getTextColor() const { return textColor_; }
     void setHorizontalAlignment(HAlign a);
     void setVerticalAlignment(VAlign a);
-    void setAlignment(HAlign h, VAlign v) { setHorizontalAlignment(h); setVerticalAlignment(v); }
+    void setAlignment(HAlign h, VAlign v) {
+        setHorizontalAlignment(h);
+        setVerticalAlignment(v);
+    }
     HAlign getHorizontalAlignment() const { return hAlign_; }
     VAlign getVerticalAlignment() const { return vAlign_; }
     // 0 on a side lets that side follow the text; a fixed width wraps words.

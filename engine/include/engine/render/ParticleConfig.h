@@ -57,8 +57,8 @@ struct ParticleConfig {
     float rotatePerSecond = 0.0f, rotatePerSecondVariance = 0.0f;
 
     // GL blend factors; the default suits premultiplied textures.
-    int blendFuncSource = 1;             // GL_ONE
-    int blendFuncDestination = 0x0303;   // GL_ONE_MINUS_SRC_ALPHA
+    int blendFuncSource = 1;            // GL_ONE
+    int blendFuncDestination = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
 
     std::string textureFileName;
     // Base64 of a gzip or zlib stream of a picture file; empty when none.

@@ -40,7 +40,10 @@ public:
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
 
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; blendSet_ = true; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        blendSet_ = true;
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return programState_.get(); }

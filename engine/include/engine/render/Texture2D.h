@@ -20,8 +20,7 @@ public:
 
     // Autoreleased; nullptr for an empty image or bad data.
     static Texture2D* createWithImage(const Image& image);
-    static Texture2D* createWithData(const void* data, std::size_t length, PixelFormat format, int width,
-                                     int height);
+    static Texture2D* createWithData(const void* data, std::size_t length, PixelFormat format, int width, int height);
 
     // The format textures from images are stored in (process-wide).
     static void setDefaultAlphaPixelFormat(PixelFormat format);

@@ -23,8 +23,7 @@ public:
     static Button* create();
     // File names go through the search paths; a missing picture shows the
     // placeholder box. Empty names leave that picture out.
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "");
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "");
     Button();
     ~Button() override;
     bool init() override;

@@ -27,22 +27,15 @@ std::ostream& operator<<(std::ostream& out, const AudioCall& call) {
     using K = AudioCall::Kind;
     out << toString(call.kind);
     switch (call.kind) {
-        case K::PlayMusic:
-            out << " file=" << call.file << " loop=" << call.loop;
-            break;
+        case K::PlayMusic: out << " file=" << call.file << " loop=" << call.loop; break;
         case K::PlayEffect:
             out << " id=" << call.id << " file=" << call.file << " loop=" << call.loop << " pitch=" << call.pitch
                 << " pan=" << call.pan << " gain=" << call.gain;
             break;
-        case K::StopEffect:
-            out << " id=" << call.id;
-            break;
+        case K::StopEffect: out << " id=" << call.id; break;
         case K::SetMusicVolume:
-        case K::SetEffectsVolume:
-            out << " volume=" << call.volume;
-            break;
-        default:
-            break;
+        case K::SetEffectsVolume: out << " volume=" << call.volume; break;
+        default: break;
     }
     if (!call.found) {
         out << " (missing)";

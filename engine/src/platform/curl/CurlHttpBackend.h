@@ -19,8 +19,7 @@ public:
     CurlHttpBackend(const CurlHttpBackend&) = delete;
     CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
 
-    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done,
-               CancelFlag cancel) override;
+    void fetch(const std::string& url, const HttpSettings& settings, Sink sink, Done done, CancelFlag cancel) override;
     void shutdown() override;
     std::size_t inFlight() const override { return inFlight_.load(); }
 

@@ -2,12 +2,8 @@
 
 namespace engine {
 
-PreferenceMap MemoryPreferenceStore::load() {
-    return {};
-}
+PreferenceMap MemoryPreferenceStore::load() { return {}; }
 
-bool MemoryPreferenceStore::save(const PreferenceMap&) {
-    return true;
-}
+bool MemoryPreferenceStore::save(const PreferenceMap&) { return true; }
 
 }  // namespace engine

@@ -13,9 +13,7 @@ extern char** environ;
 
 namespace engine {
 
-SpawnUrlOpener::~SpawnUrlOpener() {
-    reap();
-}
+SpawnUrlOpener::~SpawnUrlOpener() { reap(); }
 
 bool SpawnUrlOpener::open(const std::string& url) {
     reap();

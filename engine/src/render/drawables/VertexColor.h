@@ -8,9 +8,7 @@
 
 namespace engine::drawables {
 
-inline std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // `c` straight alpha, scaled by a node's displayed colour and opacity, then
 // premultiplied.

@@ -11,15 +11,11 @@ namespace {
 std::uint32_t le16(std::span<const std::uint8_t> d, std::size_t at) {
     return std::uint32_t{d[at]} | (std::uint32_t{d[at + 1]} << 8);
 }
-std::uint32_t be16(std::span<const std::uint8_t> d, std::size_t at) {
-    return (std::uint32_t{d[at]} << 8) | d[at + 1];
-}
+std::uint32_t be16(std::span<const std::uint8_t> d, std::size_t at) { return (std::uint32_t{d[at]} << 8) | d[at + 1]; }
 std::uint32_t le24(std::span<const std::uint8_t> d, std::size_t at) {
     return le16(d, at) | (std::uint32_t{d[at + 2]} << 16);
 }
-std::uint32_t le32(std::span<const std::uint8_t> d, std::size_t at) {
-    return le16(d, at) | (le16(d, at + 2) << 16);
-}
+std::uint32_t le32(std::span<const std::uint8_t> d, std::size_t at) { return le16(d, at) | (le16(d, at + 2) << 16); }
 
 }  // namespace
 
@@ -43,7 +39,8 @@ std::optional<StatedSize> jpegSize(std::span<const std::uint8_t> d) {
             return std::nullopt;  // end of image or scan data before any frame header
         }
         const std::size_t length = be16(d, at);
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (length < 7 || at + 7 > d.size()) {
                 return std::nullopt;

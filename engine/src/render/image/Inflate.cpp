@@ -8,7 +8,7 @@
 namespace engine::image {
 
 std::optional<std::vector<std::uint8_t>> inflateBounded(std::span<const std::uint8_t> compressed,
-                                                       std::size_t maxBytes) {
+                                                        std::size_t maxBytes) {
     if (compressed.empty() || compressed.size() > std::numeric_limits<uInt>::max()) {
         return std::nullopt;
     }

@@ -1,8 +1,8 @@
 #include "render/image/ReadFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <filesystem>
 
 namespace engine::image {
 

@@ -22,7 +22,7 @@ void pinDriverModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
             const char* name = info->dlpi_name;
-            static const char* const kDriverParts[] = {"_dri.so", "gallium", "libLLVM", "libEGL",
+            static const char* const kDriverParts[] = {"_dri.so",   "gallium",       "libLLVM", "libEGL",
                                                        "libGLESv2", "libGLdispatch", "libglapi"};
             bool driver = false;
             for (const char* part : kDriverParts) {
@@ -94,8 +94,8 @@ bool create(const std::string& title, int width, int height, bool headless) {
     requestAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    s.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    flags));
+    s.window.reset(
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (!s.window) {
         log::error(kTag, std::string("cannot create a GL window: ") + SDL_GetError());
         return false;

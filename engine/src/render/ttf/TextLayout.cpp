@@ -163,8 +163,7 @@ Image rasterise(const TextLayout& layout, const TextStyle& style) {
         return image;
     }
     const int n = static_cast<int>(layout.lines.size());
-    const int textHeight =
-        n * layout.lineSkip + static_cast<int>(std::lround((n - 1) * style.lineSpacing));
+    const int textHeight = n * layout.lineSkip + static_cast<int>(std::lround((n - 1) * style.lineSpacing));
     int top = 0;
     if (style.vAlign == Label::VAlign::Center) {
         top = (h - textHeight) / 2;
