@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "activities/rituals/PanchmasiView_Decoration.h"
-#include "activities/sweets/CakeDecoration.h"
-#include "activities/sweets/PinataCakeMaking.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -25,6 +22,7 @@
 #include "services/ScreenSetup.h"
 #include "shell/CompletePopupClass.h"
 #include "shell/ExitPopoupView.h"
+#include "shell/LevelCatalogue.h"
 
 using namespace engine;
 
@@ -297,14 +295,9 @@ void setting_penal::update(float dt) {
         for (int level = 1; level <= last; ++level) {
             isVideo[level] = true;
         }
-    } else if (whichLevel == 7) {
-        if (whichCakePart == 1) {
-            replaceWithFade(0.5f, &PinataCakeMaking::createScene);
-        } else if (whichCakePart == 2) {
-            replaceWithFade(0.5f, &CakeDecoration::createScene);
-        }
-    } else if (whichLevel == 1) {
-        replaceWithFade(0.5f, &PanchmasiView_Decoration::createScene);
+    } else {
+        // The part after Skip, where the level has one (nullptr changes nothing).
+        replaceWithFade(0.5f, catalogue::skip(whichLevel));
     }
     prefs.setBool("AllowApplovin", false);
     unscheduleUpdate();

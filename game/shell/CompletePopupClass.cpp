@@ -13,19 +13,12 @@
 #include "services/KivoMoreApps.h"
 #include "services/SceneChange.h"
 #include "services/ScreenSetup.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/LevelScreenNew.h"
-#include "shell/RecipesLevelscreen.h"
-#include "shopping/ShoplevelScreen.h"
 
 using namespace engine;
 
 namespace {
-
-// The replay table: the level switch of the level menu, but level 8 goes
-// straight to the dish; nullptr for a level or dish without a scene.
-SceneFactoryFn replayScene(int level, int dish) {
-    return level == 8 ? RecipesLevelscreen::sceneForDish(dish) : LevelScreenNew::sceneForLevel(level);
-}
 
 void playEffect(const char* file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -125,10 +118,8 @@ void CompletePopupClass::onLevelScreen() {
     GameApplication::sendLevelCompleteStatus("ComPopLevelScreen");
     playEffect("btnClick.mp3");
     levelScreenButton->runAction(pressPulse(0.5f, 0.9f, [] {
-        if (whichLevel == 3) {
-            replaceWithFade(0.5f, &ShoplevelScreen::createScene);
-        } else if (whichLevel == 8 && whichDish != 0) {
-            replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
+        if (const catalogue::Row* hub = catalogue::hubOf(whichLevel, whichDish)) {
+            replaceWithFade(0.5f, hub->scene);
         } else {
             replaceWithFade(0.3f, &LevelScreenNew::createScene);
         }
@@ -164,7 +155,7 @@ bool CompletePopupClass::replayLevel() {
     } else {
         isFirstTimeAds = true;
     }
-    const SceneFactoryFn factory = replayScene(whichLevel, whichDish);
+    const SceneFactoryFn factory = catalogue::replay(whichLevel, whichDish);
     if (factory == nullptr) {
         return false;
     }

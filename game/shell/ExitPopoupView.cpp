@@ -12,9 +12,8 @@
 #include "services/SceneChange.h"
 #include "services/SceneHooks.h"
 #include "services/ScreenSetup.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/LevelScreenNew.h"
-#include "shell/RecipesLevelscreen.h"
-#include "shopping/ShoplevelScreen.h"
 
 using namespace engine;
 
@@ -94,13 +93,8 @@ void ExitPopoupView::leave() {
     isExitYesTap = true;
     GameApplication::sendLevelCompleteStatus("ExitPopY");
     clearRectAds();
-    if (whichLevel == 3) {
-        replaceWithFade(0.5f, &ShoplevelScreen::createScene);
-    } else if (whichLevel == 8 && whichDish != 0) {
-        replaceWithFade(0.5f, &RecipesLevelscreen::createScene);
-    } else {
-        replaceWithFade(0.5f, &LevelScreenNew::createScene);
-    }
+    const catalogue::Row* hub = catalogue::hubOf(whichLevel, whichDish);
+    replaceWithFade(0.5f, hub != nullptr ? hub->scene : &LevelScreenNew::createScene);
 }
 
 void ExitPopoupView::close() {

@@ -4,12 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "activities/crafts/ColoringBook.h"
-#include "activities/crafts/InvitationCardView.h"
-#include "activities/crafts/RoomDecorationView.h"
-#include "activities/grooming/Dressup.h"
-#include "activities/grooming/MakeupView.h"
-#include "activities/rituals/PanchmasiView.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -17,47 +11,18 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Animation.h"
 #include "engine/render/Label.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "services/ButtonPress.h"
-#include "services/DesignSprite.h"
-#include "services/KivoMoreApps.h"
-#include "services/SceneChange.h"
 #include "services/SceneFactory.h"
-#include "services/ScreenSetup.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/MainScreen.h"
-#include "shell/RecipesLevelscreen.h"
-#include "shell/StartingPopup.h"
-#include "shopping/ShoplevelScreen.h"
 
 using namespace engine;
 
 namespace {
 
 void playEffect(const std::string& file) { AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
-
-constexpr int kTileLevels[LevelScreenNew::kPlaces] = {3, 8, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};
-
-constexpr const char* kLevelTitles[16] = {
-    "",
-    "PANCHMASI MAKING",
-    "INVITATION CARD \nMAKING",
-    "BABY SHOWER \nSHOPPING",
-    "RETURN GIFT \nPACKING",
-    "ROOM DECORATION",
-    "MEHNDI DECORATION",
-    "CAKE MAKING",
-    "FOOD MAKING",
-    "RANDAL MATA \nNA LOTA",
-    "HAIR WASH",
-    "MAKE UP",
-    "DRESS UP",
-    "BABY SHOWER \nRITUALS",
-    "TOE WASH RITUALS",
-    "COLORING PAGE",
-};
 
 constexpr Vec2 kSlots[8] = {{250, 527}, {545, 527}, {837, 527}, {1110, 527},
                             {256, 222}, {552, 222}, {837, 222}, {1110, 222}};
@@ -66,82 +31,7 @@ constexpr int kFirstPlaceOfPage2 = 8;
 
 bool onPage1(int place) { return place < kFirstPlaceOfPage2; }
 
-// Labels of the long titles are set smaller.
-float labelSizeAt(int place) {
-    return (place == 2 || place == 3 || place == 4 || place == 9 || place == 13) ? 12.0f : 14.0f;
-}
-
 }  // namespace
-
-GardenStage addGardenStage(Node* layer, float sx, float sy) {
-    GardenStage garden;
-    auto add = [layer, sx, sy](const char* file, float x, float y) {
-        return addDesignSprite(layer, file, x, y, sx, sy);
-    };
-    garden.background = add("DVT_MS_Bg.png", 683, 384);
-    garden.bushes = add("DVT_MS_Bg_Bushes1.png", 683, 384);
-    Animation* swaying = Animation::create(0.3f);
-    swaying->addSpriteFrameWithFile("DVT_MS_Bg_Bushes2.png");
-    swaying->addSpriteFrameWithFile("DVT_MS_Bg_Bushes1.png");
-    garden.bushes->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Animate::create(swaying))));
-    garden.upper = add("DVT_MS_Bg_Upper.png", 683, 384);
-    garden.clouds[0] = add("DVT_MS_Cloud.png", 182, 682);
-    garden.clouds[0]->runAction(RepeatForever::create(
-        Sequence::create(MoveTo::create(25.0f, {1582 * sx, 682 * sy}), Place::create({-382 * sx, 682 * sy}))));
-    garden.clouds[1] = add("DVT_MS_Cloud.png", 1322, 608);
-    garden.clouds[1]->runAction(RepeatForever::create(
-        Sequence::create(MoveTo::create(35.0f, {-522 * sx, 608 * sy}), Place::create({1522 * sx, 608 * sy}))));
-    return garden;
-}
-
-Sprite* addMoreAppsTile(Node* layer, float sx, float sy) {
-    Sprite* tile = Sprite::create("LS_MoreApps.png");
-    tile->setScale(sx, sy);
-    layer->addChild(tile);
-    const Size size = tile->getContentSize();
-    Sprite* mandala = Sprite::create("LS_MoreMandala.png");
-    mandala->setPosition(size.width / 2 - 3, size.height / 2 - 4);
-    tile->addChild(mandala, -1);
-    Sprite* flower = Sprite::create("LS_MoreFlower.png");
-    flower->setPosition(size.width / 2, size.height / 2 - 10);
-    tile->addChild(flower);
-    flower->runAction(RepeatForever::create(RotateBy::create(5.0f, 180.0f)));
-    Sprite* badge = Sprite::create("LS_MoreAD.png");
-    badge->setPosition(154, 252);
-    tile->addChild(badge);
-    return tile;
-}
-
-void addTileBurst(Node* menu, Sprite* tile) {
-    ParticleSystem* burst = ParticleSystem::create("flowerExplosion.plist");
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(tile->getPosition());
-    menu->addChild(burst);
-}
-
-bool tapMoreAppsTile(Node* menu, Sprite* tile, Node* gate, const Vec2& point, std::function<void()> open) {
-    if (!isHit(tile, point) || tile->getNumberOfRunningActions() > 0 || gate->getNumberOfRunningActions() > 0) {
-        return false;
-    }
-    playEffect("buttons.mp3");
-    gate->runAction(DelayTime::create(0.5f));
-    tile->runAction(pressPulse(0.1f, 0.9f));
-    menu->scheduleOnce([open = std::move(open)](float) { open(); }, 0.05f, "MoreApp");
-    return true;
-}
-
-bool menuTakesBackKey(const Node* menu, KeyCode key, bool leaving) {
-    if (key != KeyCode::Back) {
-        return false;
-    }
-    // A change already started (an entry opening) is not followed by a
-    // second one; the back button's own wait is cut short.
-    if (sceneChangeUnderway()) {
-        return false;
-    }
-    return !leaving || menu->isScheduled("redirToMain");
-}
 
 Scene* LevelScreenNew::createScene() { return createSceneWith<LevelScreenNew>(); }
 
@@ -151,19 +41,18 @@ bool LevelScreenNew::init() {
     if (!Layer::init()) {
         return false;
     }
-    clearRectAds();
-    listenForKeys(this);
-    takeDesignScaleOfWindow(*this);
+    startMenu();
 
     resetRunState();
 
-    GameApplication::GetBannerHeight(this);
-    schedule([this](float) { GameApplication::GetBannerHeight(this); }, 0.1f, "banner");
+    startBannerAdjustment();
 
     for (int level = 1; level <= 15; ++level) {
-        strTitle[level] = kLevelTitles[level];
+        strTitle[level] = catalogue::levelRow(level)->title;
     }
-    std::copy(std::begin(kTileLevels), std::end(kTileLevels), tileLevels.begin());
+    for (int place = 1; place <= kPlaces; ++place) {
+        tileLevels[place - 1] = catalogue::levelAtPlace(place)->level;
+    }
     std::copy(std::begin(kSlots), std::end(kSlots), tileSlots.begin());
 
     if (isExitYesTap) {
@@ -171,8 +60,7 @@ bool LevelScreenNew::init() {
         scheduleOnce([this](float) { showFullAds(); }, 0.25f, "showFullAds");
     }
 
-    garden = addGardenStage(this, designScaleX, designScaleY);
-    backgroundSprite = garden.background;
+    addGarden();
 
     nextArrow = Sprite::create("LS_Next.png");
     nextArrow->setPosition(1303 * designScaleX, 397 * designScaleY);
@@ -185,21 +73,12 @@ bool LevelScreenNew::init() {
     addChild(prevArrow, 1);
 
     buildTiles();
-    buildMoreAppsTile();
+    addMoreAppsTile();
     layOutPages();
-
-    backButton = Sprite::create("Setting_Back.png");
-    backButton->setPosition(64 * designScaleX, 708 * designScaleY);
-    backButton->setScale(designScaleX, designScaleY);
-    addChild(backButton, 1);
-    moreAppsIcon = Sprite::create("Setting_4.png");
-    moreAppsIcon->setPosition(1300 * designScaleX, 708 * designScaleY);
-    moreAppsIcon->setScale(designScaleX, designScaleY);
-    addChild(moreAppsIcon, 1);
+    addMenuButtons();
 
     startIdleTimer();
-    touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(listenForTouches(this));
-    scheduleUpdate();
+    startListening();
     return true;
 }
 
@@ -218,13 +97,14 @@ void LevelScreenNew::resetRunState() {
 
 void LevelScreenNew::buildTiles() {
     for (int place = 1; place <= kPlaces; ++place) {
-        const int level = levelAtPlace(place);
-        Sprite* tile = Sprite::create("LS_Lvl" + std::to_string(level) + ".png");
+        const catalogue::Row& row = *catalogue::levelAtPlace(place);
+        const int level = row.level;
+        Sprite* tile = Sprite::create(row.tile);
         tile->setScale(designScaleX, designScaleY);
         addChild(tile);
         const Size size = tile->getContentSize();
 
-        Label* label = Label::createWithTTF(levelTitle(level), "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", labelSizeAt(place), {},
+        Label* label = Label::createWithTTF(levelTitle(level), "BIG_BOTTOM_TYPEFACE_NORMAL.TTF", row.titleSize, {},
                                             Label::HAlign::Center, Label::VAlign::Center);
         if (label != nullptr) {
             label->setTextColor(Color4B::WHITE);
@@ -233,7 +113,7 @@ void LevelScreenNew::buildTiles() {
             tile->addChild(label);
         }
 
-        Sprite* shade = Sprite::create("LS_Lvl" + std::to_string(level) + ".png");
+        Sprite* shade = Sprite::create(row.tile);
         shade->setColor(Color3B::BLACK);
         shade->setOpacity(100);
         shade->setPosition(size.width / 2, size.height / 2);
@@ -248,8 +128,6 @@ void LevelScreenNew::buildTiles() {
         lockShades[place - 1] = shade;
     }
 }
-
-void LevelScreenNew::buildMoreAppsTile() { moreAppsTile = addMoreAppsTile(this, designScaleX, designScaleY); }
 
 void LevelScreenNew::layOutPages() {
     const float sx = designScaleX;
@@ -315,51 +193,13 @@ void LevelScreenNew::hideUnlockedShades() {
     }
 }
 
-void LevelScreenNew::setTouchesEnabled(bool on) {
-    if (touchListener_) {
-        touchListener_->setEnabled(on);
-    }
-}
+bool LevelScreenNew::takesTouches() const { return backgroundSprite->getNumberOfRunningActions() == 0; }
 
-bool LevelScreenNew::touchesEnabled() const { return touchListener_ && touchListener_->isEnabled(); }
-
-void LevelScreenNew::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    (void)event;
-    if (touches.empty() || leaving_) {
-        return;
-    }
-    const Vec2 point = convertToNodeSpace(touches.front()->getLocation());
-    if (isExitShow || backgroundSprite->getNumberOfRunningActions() > 0) {
-        return;
-    }
-    if (onButtons(point) || onArrow(point, true) || onArrow(point, false)) {
-        return;
+bool LevelScreenNew::onMenuTouch(const Vec2& point) {
+    if (onArrow(point, true) || onArrow(point, false)) {
+        return true;
     }
     onTile(point);
-    onMoreAppsTile(point);
-}
-
-bool LevelScreenNew::onButtons(const Vec2& point) {
-    auto press = [](Sprite* button) { button->runAction(pressPulse(0.3f, 0.8f)); };
-    if (isHit(moreAppsIcon, point)) {
-        // A second tap while the list is about to open is not a second list.
-        if (moreAppsIcon->getNumberOfRunningActions() > 0) {
-            return true;
-        }
-        playEffect("tap.mp3");
-        setTouchesEnabled(false);
-        press(moreAppsIcon);
-        scheduleOnce([this](float) { MoreApp(); }, 0.1f, "MoreApp");
-        return true;
-    }
-    if (isHit(backButton, point)) {
-        playEffect("tap.mp3");
-        setTouchesEnabled(false);
-        press(backButton);
-        leaving_ = true;
-        scheduleOnce([this](float) { redirToMain(); }, 0.8f, "redirToMain");
-        return true;
-    }
     return false;
 }
 
@@ -404,16 +244,12 @@ bool LevelScreenNew::onTile(const Vec2& point) {
         unschedule("showFullAds");
         playEffect("particles_" + std::to_string(Random::uniformInt(1, 8)) + ".mp3");
         backgroundSprite->runAction(DelayTime::create(0.5f));
-        addTileBurst(this, tile);
+        addTileBurst(tile);
         tile->runAction(pressPulse(0.1f, 0.9f));
         scheduleOnce([this](float) { callThisToRedirect(); }, 0.1f, "callThisToRedirect");
         return true;
     }
     return false;
-}
-
-void LevelScreenNew::onMoreAppsTile(const Vec2& point) {
-    tapMoreAppsTile(this, moreAppsTile, backgroundSprite, point, [this] { MoreApp(); });
 }
 
 void LevelScreenNew::callThisToRedirect() {
@@ -425,68 +261,21 @@ void LevelScreenNew::callThisToRedirect() {
     scheduleOnce([this](float) { redirToLvls(); }, 0.3f, "redirToLvls");
 }
 
-LevelScreenNew::SceneFactoryFn LevelScreenNew::sceneForLevel(int level) {
-    switch (level) {
-        case 1: return &PanchmasiView::createScene;
-        case 2: return &InvitationCardView::createScene;
-        case 3: return &ShoplevelScreen::createScene;
-        case 5: return &RoomDecorationView::createScene;
-        case 8: return &RecipesLevelscreen::createScene;
-        case 11: return &MakeupView::createScene;
-        case 12: return &Dressup::createScene;
-        case 15: return &ColoringBook::createScene;
-        case 4:
-        case 6:
-        case 7:
-        case 9:
-        case 10:
-        case 13:
-        case 14: return &StartingPopup::createScene;
-        default: return nullptr;
-    }
-}
-
 void LevelScreenNew::redirToLvls() {
     isFromLevelScreen = false;
     setTouchesEnabled(false);
-    if (leaving_) {
+    if (isLeaving()) {
         return;
     }
-    const SceneFactoryFn factory = sceneForLevel(whichLevel);
+    const SceneFactoryFn factory = catalogue::levelSwitch(whichLevel);
     if (factory == nullptr) {
         return;
     }
-    leaving_ = true;
+    markLeaving();
     replaceWithFade(0.3f, factory);
 }
 
-void LevelScreenNew::redirToMain() {
-    leaving_ = true;
-    replaceWithFade(0.5f, &MainScreen::createScene);
-}
-
-void LevelScreenNew::goHome() {
-    AudioEngine::instance().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    leaving_ = true;
-    replaceWithFade(0.5f, &MainScreen::createScene);
-}
-
-void LevelScreenNew::onKeyReleased(KeyCode key, Event* event) {
-    (void)event;
-    if (menuTakesBackKey(this, key, leaving_)) {
-        goHome();
-    }
-}
-
-void LevelScreenNew::MoreApp() {
-    setTouchesEnabled(true);
-    GameApplication::sendLevelCompleteStatus("MoreClick");
-    KivoMoreApps::createMoreAppLayout(this, {683, 384}, 1.0f, 200);
-}
-
-void LevelScreenNew::showFullAds() { GameApplication::ShowInterstitial(); }
+SceneFactoryFn LevelScreenNew::backScene() const { return &MainScreen::createScene; }
 
 void LevelScreenNew::idleEffects() {
     const bool page1 = whichScreenNo != 2;
@@ -498,12 +287,8 @@ void LevelScreenNew::idleEffects() {
 }
 
 int LevelScreenNew::placeOfLevel(int level) {
-    for (int place = 1; place <= kPlaces; ++place) {
-        if (kTileLevels[place - 1] == level) {
-            return place;
-        }
-    }
-    return 0;
+    const catalogue::Row* row = catalogue::levelRow(level);
+    return row != nullptr ? row->place : 0;
 }
 
 int LevelScreenNew::levelAtPlace(int place) const {

@@ -5,50 +5,17 @@
 // switch. Entering the menu starts a clean selection for the run.
 
 #include <array>
-#include <functional>
-#include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "shell/MenuScreen.h"
 
 namespace engine {
 class Label;
 class Sprite;
-class Touch;
 }  // namespace engine
 
-// The animated garden behind the home screen and both menus.
-struct GardenStage {
-    engine::Sprite* background = nullptr;
-    engine::Sprite* bushes = nullptr;
-    engine::Sprite* upper = nullptr;
-    std::array<engine::Sprite*, 2> clouds{};
-};
-
-// Adds the garden to `layer` (background first) with its endless motions.
-GardenStage addGardenStage(engine::Node* layer, float designScaleX, float designScaleY);
-
-// Adds the more-apps tile of both menus to `layer`, unplaced, with its
-// turning flower.
-engine::Sprite* addMoreAppsTile(engine::Node* layer, float designScaleX, float designScaleY);
-
-// The flower burst over a tapped tile of a menu.
-void addTileBurst(engine::Node* menu, engine::Sprite* tile);
-
-// Whether the back key leaves a menu now: not while a scene change is on its
-// way, nor once the menu is leaving, unless by its back button still waiting
-// ("redirToMain").
-bool menuTakesBackKey(const engine::Node* menu, engine::KeyCode key, bool leaving);
-
-// A tap on a menu's more-apps tile: unless it or the `gate` is busy, the tile
-// pulses, the gate holds for half a second and `open` runs shortly after.
-// True when the tap was the tile's.
-bool tapMoreAppsTile(engine::Node* menu, engine::Sprite* tile, engine::Node* gate, const engine::Vec2& point,
-                     std::function<void()> open);
-
-class LevelScreenNew : public engine::Layer {
+class LevelScreenNew : public MenuScreen {
 public:
     static constexpr int kPlaces = 15;
     static constexpr int kPageWidth = 1366;
@@ -59,22 +26,11 @@ public:
     // First frame only: hides the shades of unlocked levels.
     void update(float dt) override;
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
-    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
-
     void idleEffects();
     void callThisToRedirect();
     // The level switch: opens the scene of `whichLevel`.
     void redirToLvls();
-    void redirToMain();
-    void MoreApp();
-    void showFullAds();
 
-    // The scene the level switch opens for `level` (nullptr outside 1..15).
-    using SceneFactoryFn = engine::Scene* (*)();
-    static SceneFactoryFn sceneForLevel(int level);
     // Menu place 1..15 of a level (0 when it has none); level of a place.
     static int placeOfLevel(int level);
     int levelAtPlace(int place) const;
@@ -83,15 +39,7 @@ public:
 
     engine::Sprite* tileAtPlace(int place) const;
     engine::Sprite* lockShadeAtPlace(int place) const;
-    bool isLeaving() const { return leaving_; }
-    bool touchesEnabled() const;
 
-    float designScaleX = 1.0f;
-    float designScaleY = 1.0f;
-    float designScale = 1.0f;
-
-    engine::Sprite* backgroundSprite = nullptr;
-    GardenStage garden;
     // By place - 1.
     std::array<int, kPlaces> tileLevels{};
     std::array<engine::Sprite*, kPlaces> levelTiles{};
@@ -100,25 +48,19 @@ public:
     std::array<engine::Vec2, 8> tileSlots{};
     engine::Sprite* nextArrow = nullptr;
     engine::Sprite* prevArrow = nullptr;
-    engine::Sprite* moreAppsTile = nullptr;
-    engine::Sprite* moreAppsIcon = nullptr;
-    engine::Sprite* backButton = nullptr;
+
+protected:
+    SceneFactoryFn backScene() const override;
+    // Not while the slide-in or a tile's burst holds the background.
+    bool takesTouches() const override;
+    bool onMenuTouch(const engine::Vec2& point) override;
 
 private:
     void resetRunState();
     void buildTiles();
-    void buildMoreAppsTile();
     void layOutPages();
     void startIdleTimer();
-    void setTouchesEnabled(bool on);
     void hideUnlockedShades();
-    bool onButtons(const engine::Vec2& point);
     bool onArrow(const engine::Vec2& point, bool next);
     bool onTile(const engine::Vec2& point);
-    void onMoreAppsTile(const engine::Vec2& point);
-    void goHome();
-
-    engine::RefPtr<engine::EventListenerTouchAllAtOnce> touchListener_;
-    // A scene change was started from here: nothing else navigates.
-    bool leaving_ = false;
 };

@@ -13,6 +13,7 @@
 #include "services/SceneFactory.h"
 #include "services/ScreenSetup.h"
 #include "services/TextToSpeechController.h"
+#include "shell/LevelScreenNew.h"
 
 using namespace engine;
 

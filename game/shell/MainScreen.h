@@ -8,7 +8,7 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
-#include "shell/LevelScreenNew.h"
+#include "shell/GardenStage.h"
 
 namespace engine {
 class Sprite;

@@ -6,21 +6,17 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
-#include "shell/LevelScreenNew.h"
+#include "shell/MenuScreen.h"
 
 namespace engine {
 class Label;
 class Sprite;
-class Touch;
 }  // namespace engine
 
-class RecipesLevelscreen : public engine::Layer {
+class RecipesLevelscreen : public MenuScreen {
 public:
     static constexpr int kDishes = 6;
 
@@ -29,32 +25,10 @@ public:
     bool init() override;
     void update(float dt) override { (void)dt; }
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
-    void onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
-
     void callThisToRedirect();
     // The dish switch: opens the activity of `whichDish`.
     void redirToLvls();
-    // Back to the level menu.
-    void redirToMain();
-    void MoreApp();
-    void showFullAds();
 
-    using SceneFactoryFn = engine::Scene* (*)();
-    // The activity of a dish 1..5 (nullptr for any other number).
-    static SceneFactoryFn sceneForDish(int dish);
-
-    bool isLeaving() const { return leaving_; }
-    bool touchesEnabled() const;
-
-    float designScaleX = 1.0f;
-    float designScaleY = 1.0f;
-    float designScale = 1.0f;
-
-    engine::Sprite* backgroundSprite = nullptr;
-    GardenStage garden;
     int dishCount = kDishes;
     // By dish number - 1.
     std::array<std::string, kDishes> dishTitles{};
@@ -62,17 +36,13 @@ public:
     std::array<engine::Label*, kDishes> dishLabels{};
     std::array<engine::Vec2, kDishes> dishSlots{};
     engine::Sprite* comingSoonBadge = nullptr;
-    engine::Sprite* moreAppsTile = nullptr;
-    engine::Sprite* moreAppsIcon = nullptr;
-    engine::Sprite* backButton = nullptr;
+
+protected:
+    // Back to the level menu.
+    SceneFactoryFn backScene() const override;
+    bool onMenuTouch(const engine::Vec2& point) override;
 
 private:
     void buildDishes();
-    void buildMoreAppsTile();
-    void setTouchesEnabled(bool on);
     bool onDish(const engine::Vec2& point);
-    void onMoreAppsTile(const engine::Vec2& point);
-
-    engine::RefPtr<engine::EventListenerTouchAllAtOnce> touchListener_;
-    bool leaving_ = false;
 };

@@ -1,7 +1,5 @@
 #include "shell/SkipView.h"
 
-#include "activities/rituals/PanchmasiView_Decoration.h"
-#include "activities/sweets/PinataCakeMaking.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -14,6 +12,7 @@
 #include "services/SceneChange.h"
 #include "services/SceneFactory.h"
 #include "services/ScreenSetup.h"
+#include "shell/LevelCatalogue.h"
 
 using namespace engine;
 
@@ -87,11 +86,8 @@ void SkipView::update(float dt) {
     if (!prefs.getBool("AllowApplovin", false)) {
         return;
     }
-    if (whichLevel == 7) {
-        replaceWithFade(0.5f, &PinataCakeMaking::createScene);
-    } else if (whichLevel == 1) {
-        replaceWithFade(0.5f, &PanchmasiView_Decoration::createScene);
-    }
+    // This scene knows no running part: it skips from the level's first.
+    replaceWithFade(0.5f, catalogue::skipFromFirstPart(whichLevel));
     prefs.setBool("AllowApplovin", false);
     unscheduleUpdate();
     closeSelf();

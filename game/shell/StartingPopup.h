@@ -39,9 +39,6 @@ public:
     // Opens the activity of `whichLevel`.
     void redirToLvls();
 
-    using SceneFactoryFn = engine::Scene* (*)();
-    // The activity behind the card of `level` (nullptr for a level without one).
-    static SceneFactoryFn sceneForLevel(int level);
     // Range-checked reads of the tables: empty outside 0..49.
     static const std::string& entry(const Table& table, int level);
 

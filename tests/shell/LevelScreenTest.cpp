@@ -10,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/LevelScreenNew.h"
 #include "shell/NavigationWorld.h"
 
@@ -192,9 +193,9 @@ TEST_F(LevelScreenTest, EveryTileLeadsToItsScene) {
 }
 
 TEST_F(LevelScreenTest, TheLevelSwitchTableCoversOnlyLevelsOneToFifteen) {
-    EXPECT_EQ(LevelScreenNew::sceneForLevel(0), nullptr);
-    EXPECT_EQ(LevelScreenNew::sceneForLevel(16), nullptr);
-    EXPECT_EQ(LevelScreenNew::sceneForLevel(-3), nullptr);
+    EXPECT_EQ(catalogue::levelSwitch(0), nullptr);
+    EXPECT_EQ(catalogue::levelSwitch(16), nullptr);
+    EXPECT_EQ(catalogue::levelSwitch(-3), nullptr);
     LevelScreenNew* menu = enter();
     whichLevel = 42;
     menu->redirToLvls();

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/Sprite.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/NavigationWorld.h"
 #include "shell/RecipesLevelscreen.h"
 
@@ -83,8 +84,8 @@ TEST_F(RecipesLevelTest, TheComingSoonTileDoesNothing) {
 }
 
 TEST_F(RecipesLevelTest, TheDishSwitchLeavesTheMenuForAnUnknownDish) {
-    EXPECT_EQ(RecipesLevelscreen::sceneForDish(0), nullptr);
-    EXPECT_EQ(RecipesLevelscreen::sceneForDish(6), nullptr);
+    EXPECT_EQ(catalogue::dishSwitch(0), nullptr);
+    EXPECT_EQ(catalogue::dishSwitch(6), nullptr);
     RecipesLevelscreen* menu = enter();
     whichDish = 6;
     menu->redirToLvls();

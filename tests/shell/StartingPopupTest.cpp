@@ -11,6 +11,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "services/setting_penal.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/NavigationWorld.h"
 #include "shell/StartingPopup.h"
 
@@ -85,8 +86,8 @@ TEST_F(StartingPopupTest, TablesReadOutsideTheirRangeAsEmpty) {
     EXPECT_EQ(StartingPopup::entry(card->introTitles, 50), "");
     EXPECT_EQ(StartingPopup::entry(card->introTitles, 3), "");
     // A level without a card opens nothing.
-    EXPECT_EQ(StartingPopup::sceneForLevel(5), nullptr);
-    EXPECT_EQ(StartingPopup::sceneForLevel(99), nullptr);
+    EXPECT_EQ(catalogue::cardSwitch(5), nullptr);
+    EXPECT_EQ(catalogue::cardSwitch(99), nullptr);
 }
 
 TEST_F(StartingPopupTest, ASecondTapOrATapWhileShrinkingDoesNothing) {
