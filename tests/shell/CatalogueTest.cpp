@@ -82,11 +82,16 @@ TEST(CatalogueTest, SkipAndTheNextPartFollowTheRunningPart) {
         const char* skip;
     };
     const Case cases[] = {
-        {7, 1, "PinataCakeMaking"}, {7, 2, "CakeDecoration"}, {7, 3, "(none)"},
+        {7, 1, "PinataCakeMaking"},
+        {7, 2, "CakeDecoration"},
+        {7, 3, "(none)"},
         {7, 0, "(none)"},
         // The rakhi keeps no part: each of its scenes skips to the decoration.
-        {1, 0, "PanchmasiView_Decoration"}, {1, 2, "PanchmasiView_Decoration"},
-        {4, 1, "(none)"}, {8, 1, "(none)"}, {0, 1, "(none)"},
+        {1, 0, "PanchmasiView_Decoration"},
+        {1, 2, "PanchmasiView_Decoration"},
+        {4, 1, "(none)"},
+        {8, 1, "(none)"},
+        {0, 1, "(none)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " part " + std::to_string(c.cakePart));
