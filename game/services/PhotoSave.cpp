@@ -72,9 +72,9 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
     }
 
     std::weak_ptr<PhotoSave*> weak = self_;
-    return target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&) {
+    return target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&, bool written) {
         if (auto alive = weak.lock(); alive && *alive != nullptr) {
-            (*alive)->onSaved();
+            (*alive)->onSaved(written);
         }
     });
 }
@@ -83,7 +83,13 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
     return capture(scene, reference, pictureNodes, Options{});
 }
 
-void PhotoSave::onSaved() {
+void PhotoSave::onSaved(bool written) {
+    if (!written) {
+        // The engine has said why. The gallery would get no picture, or the
+        // one before: the save ends here as a refusal does.
+        Director::getInstance().getEventDispatcher().setEnabled(true);
+        return;
+    }
     savedImagePath_ = FileUtils::instance().getWritablePath() + kFileName;
     // Keyed: a second save restarts the poll instead of adding one.
     scene_->unschedule(kPollKey);

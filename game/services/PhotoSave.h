@@ -59,7 +59,7 @@ public:
     bool isPollRunning() const;
 
 private:
-    void onSaved();
+    void onSaved(bool written);
     void finish();
 
     engine::Node* scene_ = nullptr;

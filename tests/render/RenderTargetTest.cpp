@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "TestTextures.h"
@@ -79,29 +83,43 @@ TEST_F(RenderTargetTest, VirtualViewportHoldsTheScreenAreaUnderTheReference) {
     EXPECT_TRUE(near(image.at(150, 30), kWhite));
 }
 
-TEST_F(RenderTargetTest, SaveWritesThePngOnTheNextFrameThenCallsBack) {
+// Files left in the writable folder (temporary names included).
+std::vector<std::string> savedFiles() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FileUtils::instance().getWritablePath(), ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RenderTargetTest, SaveReadsBackOnTheNextFrameAndCallsBackTheFrameAfterWithTheFileComplete) {
     Stage s = buildStage(scene());
-    std::string calledWith;
-    int calls = 0;
+    const std::string expected = FileUtils::instance().getWritablePath() + "picture.png";
+    // What happened in which frame, in order: the scene's own updates and the callback.
+    std::vector<std::string> order;
+    s.other->schedule(
+        [&](float) { order.push_back("update " + std::to_string(Director::getInstance().getFrameCount())); }, 0.0f,
+        "log");
     {
         RenderTexture* target = captureBox(s.backdrop, {s.backdrop, s.mark, s.other});
-        ASSERT_TRUE(target->saveToFile("picture.png", true, [&](RenderTexture* t, const std::string& path) {
-            EXPECT_EQ(t->getPixelsWide(), 200);
-            calledWith = path;
-            ++calls;
-        }));
+        ASSERT_TRUE(
+            target->saveToFile("picture.png", true, [&](RenderTexture* t, const std::string& path, bool written) {
+                EXPECT_EQ(t->getPixelsWide(), 200);
+                EXPECT_EQ(path, expected);
+                EXPECT_TRUE(written);
+                // Whatever the callback starts finds the whole file, under its own name only.
+                EXPECT_TRUE(Image::load(path).has_value());
+                EXPECT_EQ(savedFiles(), std::vector<std::string>{"picture.png"});
+                order.push_back("saved " + std::to_string(Director::getInstance().getFrameCount()));
+            }));
     }
-    const std::string expected = FileUtils::instance().getWritablePath() + "picture.png";
-    EXPECT_EQ(calls, 0);
     EXPECT_FALSE(std::filesystem::exists(expected));
 
     // The target was autoreleased; the pending save keeps it alive.
-    frame();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(calledWith, expected);
-    ASSERT_TRUE(std::filesystem::exists(expected));
-    frame(2);
-    EXPECT_EQ(calls, 1);
+    frame(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"update 1", "saved 2", "update 2", "update 3"}));
 
     std::optional<Image> saved = Image::load(expected);
     ASSERT_TRUE(saved.has_value());
@@ -111,6 +129,76 @@ TEST_F(RenderTargetTest, SaveWritesThePngOnTheNextFrameThenCallsBack) {
     EXPECT_TRUE(near(saved->at(150, 20), {0, 0, 255, 255}));  // the blue sprite, drawn this time
     EXPECT_TRUE(near(saved->at(100, 50), kWhite));            // opaque white where nothing was drawn
     EXPECT_TRUE(near(saved->at(199, 99), kWhite));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RenderTargetTest, TwoSavesToOneFileCallBackInOrderAndLeaveTheSecondPicture) {
+    std::vector<int> calls;
+    auto* red = RenderTexture::create(8, 4);
+    red->clear(1, 0, 0, 1);
+    auto* blue = RenderTexture::create(6, 2);
+    blue->clear(0, 0, 1, 1);
+    red->saveToFile("same.png", true, [&](RenderTexture*, const std::string&) { calls.push_back(1); });
+    blue->saveToFile("same.png", true, [&](RenderTexture*, const std::string&) { calls.push_back(2); });
+    frame(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    std::optional<Image> saved = Image::load(FileUtils::instance().getWritablePath() + "same.png");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->width(), 6);
+    EXPECT_TRUE(near(saved->at(0, 0), {0, 0, 255, 255}));
+    EXPECT_EQ(savedFiles(), std::vector<std::string>{"same.png"});
+}
+
+TEST_F(RenderTargetTest, FailedWriteIsReportedAsFailureWithOneWarning) {
+    // A folder stands where the file would go: the finished picture cannot take its name.
+    const std::string blocked = FileUtils::instance().getWritablePath() + "blocked.png";
+    std::filesystem::create_directories(blocked);
+    std::vector<bool> results;
+    auto* target = RenderTexture::create(4, 4);
+    target->saveToFile("blocked.png", true,
+                       [&](RenderTexture*, const std::string&, bool written) { results.push_back(written); });
+    target->saveToFile("/nonexistent-folder/picture.png", true,
+                       [&](RenderTexture*, const std::string&, bool written) { results.push_back(written); });
+    frame(2);
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("blocked.png"), std::string::npos);
+    EXPECT_NE(warnings[1].find("/nonexistent-folder/picture.png"), std::string::npos);
+    // No temporary file is left behind.
+    EXPECT_EQ(savedFiles(), std::vector<std::string>{"blocked.png"});
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+}
+
+TEST_F(RenderTargetTest, OnRealTimeTheCallbackComesWithTheFirstFrameThatFindsTheFileComplete) {
+    Director::getInstance().setFrameClock(FrameClock::RealTime);
+    auto* target = RenderTexture::create(300, 200);
+    target->clear(0, 1, 0, 1);
+    const std::string path = FileUtils::instance().getWritablePath() + "live.png";
+    bool called = false;
+    target->saveToFile("live.png", true, [&](RenderTexture*, const std::string&, bool written) {
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(Image::load(path).has_value());
+        called = true;
+    });
+    frame();  // the read-back
+    EXPECT_FALSE(called);
+    // The encode takes what it takes; frames go on meanwhile.
+    for (int i = 0; i < 4000 && !called; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame();
+    }
+    EXPECT_TRUE(called);
+}
+
+TEST_F(RenderTargetTest, NewWorldDropsCallbacksOfWritesInFlight) {
+    int calls = 0;
+    RenderTexture::create(64, 64)->saveToFile("gone.png", true, [&](RenderTexture*, const std::string&) { ++calls; });
+    frame();  // read back and handed to the worker
+    Director::getInstance().reset();
+    frame(2);
+    EXPECT_EQ(calls, 0);
+    // The write itself was finished before the world went.
+    EXPECT_TRUE(std::filesystem::exists(FileUtils::instance().getWritablePath() + "gone.png"));
 }
 
 TEST_F(RenderTargetTest, HeadlessViewDrawsOnlyWhenSomethingNeedsPixels) {
@@ -150,7 +238,7 @@ TEST_F(RenderTargetTest, SaveFromInsideACallbackWaitsForTheFollowingFrame) {
     target->saveToFile("first.png", true, [&](RenderTexture* t, const std::string&) {
         t->saveToFile("second.png", false, [&](RenderTexture*, const std::string&) { ++second; });
     });
-    frame();
+    frame(2);  // the first file's callback asks for the second at the start of frame 2
     EXPECT_EQ(second, 0);
     frame();
     EXPECT_EQ(second, 1);

@@ -1,6 +1,7 @@
 // The picture a scene saves: the screen area under its reference node with
-// only its picture nodes, on white, written on the next frame; then the
-// permission poll and the gallery (or share) hand-over.
+// only its picture nodes, on white, read back on the next frame and taken by
+// the frame after once written; then the permission poll and the gallery (or
+// share) hand-over.
 
 #include <gtest/gtest.h>
 
@@ -111,10 +112,11 @@ protected:
         }
         return out;
     }
-    // Captures and lets the file be written.
+    // Captures and lets the file be written: read back by the next frame,
+    // taken by the one after.
     void save(const PhotoSave::Options& options = PhotoSave::Options{}) {
         ASSERT_TRUE(layer->capture(options));
-        world.step();
+        world.step(2);
         ASSERT_EQ(layer->photoSave.savedImagePath(), picturePath());
     }
 
@@ -129,10 +131,11 @@ TEST_F(PhotoSaveTest, PictureIsTheReferenceBoxOnWhiteWithOnlyThePictureNodes) {
     ASSERT_TRUE(layer->capture(options));
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
     EXPECT_TRUE(layer->sticker->isVisible());
-    // Written by the next frame, then the callback.
+    // Read back by the next frame, taken by the one after once written.
     EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
     EXPECT_FALSE(std::filesystem::exists(picturePath()));
-
+    world.step();
+    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
     world.step();
     EXPECT_EQ(layer->photoSave.savedImagePath(), picturePath());
     const std::optional<Image> picture = Image::load(picturePath());
@@ -265,9 +268,54 @@ TEST_F(PhotoSaveTest, SceneGoneBeforeTheFileIsWritten) {
     ASSERT_TRUE(layer->capture());
     layer->removeFromParent();
     layer = nullptr;
-    world.step();  // the callback finds no saver and does nothing
+    world.step(2);  // the callback finds no saver and does nothing
     world.advance(1.5);
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+}
+
+TEST_F(PhotoSaveTest, SceneChangeRightAfterTheSaveStillWritesThePictureAndAsksNothing) {
+    world.setPermission(true);
+    ASSERT_TRUE(layer->capture());
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    layer = nullptr;  // released with its scene at this frame's scene step
+    world.step(2);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(near(picture->at(5, 95), kRed));
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+    EXPECT_TRUE(galleryArguments().empty());
+}
+
+TEST_F(PhotoSaveTest, TwoSavesInARowKeepTheSecondPictureAndOnePoll) {
+    world.setPermission(true);
+    ASSERT_TRUE(layer->capture());
+    layer->mark->setPosition(490, 290);  // to the upper-right corner of the picture
+    ASSERT_TRUE(layer->capture());
+    world.step(2);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(near(picture->at(195, 5), kRed));
+    EXPECT_TRUE(near(picture->at(5, 95), kWhite));
+    world.advance(1.05);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    world.advance(2.0);
+    EXPECT_EQ(galleryArguments(), std::vector<std::string>{"/" + picturePath()});
+}
+
+TEST_F(PhotoSaveTest, FailedWriteHandsNothingToTheGalleryAndSwitchesTouchesOn) {
+    world.setPermission(true);
+    std::filesystem::create_directories(picturePath());  // a folder where the file would go
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    events.setEnabled(false);
+    ASSERT_TRUE(layer->capture());
+    world.step(2);
+    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_TRUE(events.isEnabled());
+    EXPECT_FALSE(layer->photoSave.isPollRunning());
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+    EXPECT_TRUE(galleryArguments().empty());
 }
 
 TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {

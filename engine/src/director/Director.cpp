@@ -6,6 +6,7 @@
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/PendingRenderWork.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -93,6 +94,7 @@ void Director::mainLoop(float dt) {
     actions_->beginFrame(frame_);
 
     MainThreadQueue::instance().drain();
+    PngWriteQueue::instance().deliver(clock_ == FrameClock::Manual);
     events_->deliverQueued(running_.get(), isTransitionRunning());
     scheduler_->tick(dt, frame_);
     actions_->update(dt, frame_);
@@ -140,6 +142,7 @@ void Director::reset() {
     actions_ = std::make_unique<ActionManager>();
     MainThreadQueue::instance().clear();
     PendingRenderWork::instance().clear();
+    PngWriteQueue::instance().clear();
     view_.reset();
     design_ = {1366.0f, 768.0f};
     designSet_ = false;
@@ -147,6 +150,7 @@ void Director::reset() {
     displayStats_ = false;
     ended_ = false;
     interval_ = 1.0 / 60.0;
+    clock_ = FrameClock::Manual;
     frame_ = 0;
     totalTime_ = 0.0;
     events_ = std::make_unique<EventDispatcher>();

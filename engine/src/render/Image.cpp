@@ -62,12 +62,13 @@ std::vector<std::uint8_t> Image::encodePng(bool withAlpha) const {
     if (empty()) {
         return {};
     }
-    if (!premultiplied_) {
-        return image::encodePng(width_, height_, pixels_, withAlpha);
-    }
-    std::vector<std::uint8_t> straight = pixels_;
-    image::unpremultiply(straight);
-    return image::encodePng(width_, height_, straight, withAlpha);
+    image::PngSource source;
+    source.width = width_;
+    source.height = height_;
+    source.rgba = pixels_;
+    source.premultiplied = premultiplied_;
+    source.withAlpha = withAlpha;
+    return image::encodePng(source);
 }
 
 bool Image::savePng(const std::string& path, bool withAlpha) const {

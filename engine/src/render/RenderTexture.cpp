@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -11,6 +12,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/PendingRenderWork.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -207,7 +209,7 @@ void RenderTexture::visitNode(Node* node) {
     node->visit(GLRenderer::instance(), parentToWorld(node), parentOpacity(node), parentColor(node));
 }
 
-Image RenderTexture::newImage() {
+std::vector<std::uint8_t> RenderTexture::readPixels() {
     if (!ensureFramebuffer()) {
         return {};
     }
@@ -218,6 +220,14 @@ Image RenderTexture::newImage() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, renderer.currentTarget().framebuffer);
+    return pixels;
+}
+
+Image RenderTexture::newImage() {
+    std::vector<std::uint8_t> pixels = readPixels();
+    if (pixels.empty()) {
+        return {};
+    }
     // GL reads bottom row first; images run top first.
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     for (int y = 0; y < height_ / 2; ++y) {
@@ -229,21 +239,35 @@ Image RenderTexture::newImage() {
 }
 
 bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallback callback) {
+    if (!callback) {
+        return saveToFile(name, isRGBA, SaveResultCallback{});
+    }
+    return saveToFile(name, isRGBA,
+                      [callback = std::move(callback)](RenderTexture* target, const std::string& path, bool) {
+                          callback(target, path);
+                      });
+}
+
+bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveResultCallback callback) {
     if (name.empty()) {
         return false;
     }
     const std::string path = name.front() == '/' ? name : FileUtils::instance().getWritablePath() + name;
     RefPtr<RenderTexture> self(this);
-    PendingRenderWork::instance().add([self, path, isRGBA, callback = std::move(callback)] {
-        const Image image = self->newImage();
-        if (image.empty()) {
-            log::warning(kTag, "nothing to save to '" + path + "': no GL context");
-        } else if (!image.savePng(path, isRGBA)) {
-            log::warning(kTag, "cannot save '" + path + "'");
-        }
-        if (callback) {
-            callback(self.get(), path);
-        }
+    PendingRenderWork::instance().add([self, path, isRGBA, callback = std::move(callback)]() mutable {
+        // Only the read-back is the frame's; the worker holds pixels, never the target.
+        PngWriteQueue::Pixels pixels;
+        pixels.width = self->width_;
+        pixels.height = self->height_;
+        pixels.rgba = self->readPixels();
+        pixels.bottomUp = true;
+        pixels.premultiplied = true;  // no pixels (no GL context): the write fails and says so
+        PngWriteQueue::instance().submit(std::move(pixels), path, isRGBA,
+                                         [self, path, callback = std::move(callback)](bool written) {
+                                             if (callback) {
+                                                 callback(self.get(), path, written);
+                                             }
+                                         });
     });
     return true;
 }

@@ -93,6 +93,8 @@ int runWindow(const ProgramOptions& o) {
     }
 
     engine::Director& director = engine::Director::getInstance();
+    // A picture being written must not hold up the frame that would take its callback.
+    director.setFrameClock(engine::FrameClock::RealTime);
     InputMapper input;
     std::string overlay;
     bool background = false;

@@ -2,7 +2,8 @@
 // The director owns the running scene, the frame and the shared engine parts.
 //
 // One frame, in this order:
-//   1. drain the main-thread queue (HTTP answers, finished downloads);
+//   1. drain the main-thread queue (HTTP answers, finished downloads), then
+//      hand back the picture files written since (their save callbacks);
 //   2. deliver queued input (touches are held back while a transition runs);
 //   3. run the scheduler (updates, then timers), then the actions;
 //   4. apply a pending scene change;
@@ -24,6 +25,12 @@ class Scene;
 class Scheduler;
 
 enum class ResolutionPolicy { ExactFit };
+
+// Who sizes the frames. On the manual clock (tests, the headless runner, the
+// monkey) work done off the engine thread is waited for at the point of the
+// frame where its result is taken, so that a seeded run replays exactly; on
+// real time a result is taken by the first frame that finds it ready.
+enum class FrameClock { Manual, RealTime };
 
 class Director {
 public:
@@ -52,6 +59,8 @@ public:
     void end() { ended_ = true; }
     bool isEnded() const { return ended_; }
     std::uint64_t getFrameCount() const { return frame_; }
+    void setFrameClock(FrameClock clock) { clock_ = clock; }
+    FrameClock getFrameClock() const { return clock_; }
     // Engine time: the sum of the frame sizes so far.
     double getTotalTime() const { return totalTime_; }
 
@@ -74,7 +83,7 @@ public:
     EventDispatcher& getEventDispatcher() { return *events_; }
 
     // A fresh world: scenes released, every timer, action and listener gone,
-    // the frame count and time back to zero.
+    // the frame count and time back to zero, the manual clock.
     void reset();
 
 private:
@@ -94,6 +103,7 @@ private:
     bool displayStats_ = false;
     bool ended_ = false;
     double interval_ = 1.0 / 60.0;
+    FrameClock clock_ = FrameClock::Manual;
     std::uint64_t frame_ = 0;
     double totalTime_ = 0.0;
 };

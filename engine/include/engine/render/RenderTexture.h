@@ -1,8 +1,10 @@
 #pragma once
 // An off-screen render target. Between begin and end, nodes drawn with
-// visitNode land in the target instead of the screen. A save writes the
-// target as PNG during the next rendered frame and then calls back; the
-// target stays alive until its callback has run.
+// visitNode land in the target instead of the screen. A save reads the
+// target back during the next rendered frame, encodes and writes the PNG on
+// a worker thread, and calls back on the engine thread at the start of the
+// first frame after the file is complete; the target stays alive until its
+// callback has run.
 
 #include <functional>
 #include <string>
@@ -20,6 +22,8 @@ class Sprite;
 class RenderTexture : public Node {
 public:
     using SaveCallback = std::function<void(RenderTexture* target, const std::string& fullPath)>;
+    // Also told whether the file was written.
+    using SaveResultCallback = std::function<void(RenderTexture* target, const std::string& fullPath, bool written)>;
 
     // Width and height in points (one pixel each); RGBA8888 is the only
     // format drawn into, others are taken as RGBA8888.
@@ -53,9 +57,10 @@ public:
     // What the target holds, rows top first; empty without a GL context.
     Image newImage();
     // `name` relative to the writable folder (or absolute). PNG, with alpha
-    // when `isRGBA`. The callback runs after the next rendered frame, even
-    // when writing failed.
+    // when `isRGBA`. The callback runs once the file is complete, or when
+    // writing it failed (one warning); a file that failed keeps what it held.
     bool saveToFile(const std::string& name, bool isRGBA = true, SaveCallback callback = {});
+    bool saveToFile(const std::string& name, bool isRGBA, SaveResultCallback callback);
 
     Texture2D* getTexture() const { return texture_.get(); }
     // Shows the target's picture where the node stands.
@@ -67,6 +72,8 @@ public:
 
 private:
     bool ensureFramebuffer();
+    // The target's pixels as GL reads them, bottom row first.
+    std::vector<std::uint8_t> readPixels();
 
     int width_ = 0;
     int height_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/HeadlessView.h"
 #include "engine/render/PendingRenderWork.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/render/SceneCapture.h"
 #include "engine/render/WindowView.h"
 
@@ -50,6 +51,7 @@ bool HeadlessView::init(int width, int height) {
     // A new view starts a new world: saves queued for an earlier one must
     // not call back into scenes that are gone.
     PendingRenderWork::instance().clear();
+    PngWriteQueue::instance().clear();
     size_ = GLContext::drawableSize();
     return size_.width > 0.0f && size_.height > 0.0f;
 }
