@@ -26,6 +26,9 @@ struct ActivityOptions {
     enum class BackKey { Stopping, Empty };
     // How init starts the first step.
     enum class FirstStep { ByDriver, None };
+    // What runs the spoken instruction's delay: `timerNode` (never holds
+    // the busy gate) or `backgroundSprite` (holds it while the voice waits).
+    enum class VoiceOn { TimerNode, Background };
 
     // Empty: the class name.
     std::string screenName;
@@ -49,6 +52,8 @@ struct ActivityOptions {
     float hintAfterEntry = 0.6f;
     float firstNextToolDelay = 0.3f;
 
+    VoiceOn voiceOn = VoiceOn::TimerNode;
+
     BusyGate busyGate = BusyGate::None;
     DropTest dropTest = DropTest::TouchMoved;
     // A pick needs opacity 255, and a dropped tool is marked 250.
@@ -56,6 +61,7 @@ struct ActivityOptions {
     // N: a pick shows the hint towards its target instead of hiding hints.
     bool pickShowsHint = false;
 
+    // 0: a miss holds no gate.
     float missGateDelay = 0.5f;
     float missReturnTime = 0.5f;
     MissHint missHint = MissHint::AfterDelay;

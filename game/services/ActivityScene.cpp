@@ -76,6 +76,12 @@ bool ActivityScene::init() {
         dropMarker->setVisible(false);
     }
     buildStage();
+    describeSteps();
+    for (const auto& [step, row] : steps_.rows()) {
+        if (!row.text.empty() && validStep(step)) {
+            instructionTexts[static_cast<std::size_t>(step)] = row.text;
+        }
+    }
 
     startFirstStep();
     registerListeners();
@@ -123,12 +129,41 @@ void ActivityScene::startFirstStep() {
     }
     switch (options_.driver) {
         case ActivityOptions::Driver::ToolEntry: toolEntry(); break;
-        case ActivityOptions::Driver::HintOnly: showHint(); break;
+        case ActivityOptions::Driver::HintOnly: beginStep(); break;
         case ActivityOptions::Driver::NextTool:
             scheduleOnce([this](float) { ShowNextTool(); }, options_.firstNextToolDelay, "ShowNextTool");
             break;
         case ActivityOptions::Driver::None: break;
     }
+}
+
+void ActivityScene::beginStep() {
+    switch (options_.driver) {
+        case ActivityOptions::Driver::ToolEntry: toolEntry(); return;
+        case ActivityOptions::Driver::NextTool: ShowNextTool(); return;
+        case ActivityOptions::Driver::HintOnly: break;
+        case ActivityOptions::Driver::None: return;
+    }
+    // No tool entry in this driver: only what the row brings in.
+    const StepRow* row = stepRow(currentStep);
+    if (row != nullptr) {
+        arrive(*row);
+    }
+    if (row != nullptr && !row->hintAtStart) {
+        return;
+    }
+    const float delay = row != nullptr ? row->hintDelay.value_or(0.0f) : 0.0f;
+    if (delay > 0.0f) {
+        scheduleHint(delay);
+    } else {
+        unschedule("showHint");
+        showHint();
+    }
+}
+
+void ActivityScene::scheduleHint(float delay) {
+    unschedule("showHint");
+    scheduleOnce([this](float) { showHint(); }, delay, "showHint");
 }
 
 // --- Drivers ---------------------------------------------------------------
@@ -141,12 +176,24 @@ void ActivityScene::toolEntry() {
     bringToolsIn(currentStep);
     // A hint still pending from a miss must not fire early for this step.
     unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, options_.hintAfterEntry, "showHint");
+    const StepRow* row = stepRow(currentStep);
+    if (row != nullptr && !row->hintAtStart) {
+        return;
+    }
+    scheduleHint(row != nullptr ? row->hintDelay.value_or(options_.hintAfterEntry) : options_.hintAfterEntry);
 }
 
 void ActivityScene::showHint() {
     speakOnce(currentStep, kSpeakDelay);
-    showStepHint(currentStep);
+    hintStep(currentStep);
+}
+
+void ActivityScene::hintStep(int step) {
+    // One hint path: the hand never runs two sequences at once.
+    if (hintLayer != nullptr) {
+        hintLayer->HideHandHint();
+    }
+    showStepHint(step);
 }
 
 void ActivityScene::speakOnce(int step, float delay) {
@@ -154,11 +201,13 @@ void ActivityScene::speakOnce(int step, float delay) {
         return;
     }
     isHintSpoken[step] = true;
+    onStepAnnounced(step);
     // The text of the step that asked, even if the step moves on meanwhile.
     const std::string text = instructionTexts[step];
-    timerNode->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([text] {
-                                              TextToSpeechController::text_To_Speech(text, strVocalLang);
-                                          })));
+    Node* voice = options_.voiceOn == ActivityOptions::VoiceOn::Background ? backgroundSprite : timerNode;
+    voice->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([text] {
+                                          TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                      })));
 }
 
 void ActivityScene::ShowNextTool() {
@@ -170,7 +219,7 @@ void ActivityScene::ShowNextTool() {
             if (step != currentStep) {
                 return;
             }
-            showStepHint(step);
+            hintStep(step);
             playVocal();
         },
         hintDelayOfStep(step), "showNextHint");
@@ -190,10 +239,11 @@ void ActivityScene::completeStep(int step) {
     if (step != currentStep) {
         return;
     }
-    ++currentStep;
+    const StepRow* row = stepRow(step);
+    currentStep = row != nullptr && row->next ? *row->next : step + 1;
     switch (options_.driver) {
         case ActivityOptions::Driver::ToolEntry: toolEntry(); break;
-        case ActivityOptions::Driver::HintOnly: showHint(); break;
+        case ActivityOptions::Driver::HintOnly: beginStep(); break;
         case ActivityOptions::Driver::NextTool:
             unschedule("ShowNextTool");
             scheduleOnce([this](float) { ShowNextTool(); }, nextToolDelayAfter(step), "ShowNextTool");

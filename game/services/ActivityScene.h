@@ -2,11 +2,22 @@
 // The frame every activity is built on: init in the fixed order, the shared
 // overlays, the popup guard, the busy gate, pick / drag / drop / miss, the
 // step drivers, the timed sound, the back key and the level end. An activity
-// configures it with `ActivityOptions` and fills in its steps through the
-// hooks below.
+// configures it with `ActivityOptions`, writes its steps as rows of a
+// `StepTable` (services/StepTable.h) in `describeSteps()`, and keeps the
+// hooks below only for what is its own.
+//
+// Frame order of one touch event: the popup guard, the busy gate, then
+//   began:  onStepTouchBegan (true ends it) -> the row's tap or pick ->
+//           onStepDragBegan; a pick runs onPicked;
+//   moved:  onStepTouchMoved -> the held tool follows -> the row's rub count
+//           or contact drop;
+//   ended:  onStepTouchEnded -> the row's release drop -> else the miss.
+// A success runs the row's plan, then its onSuccess; the advance runs the
+// next row's bring-in and hint through the scene's driver.
 
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "services/ActivityOptions.h"
 #include "services/SceneHooks.h"
+#include "services/StepTable.h"
 
 namespace engine {
 class Sprite;
@@ -26,57 +38,6 @@ class Touch;
 class Hint;
 class Particle;
 class setting_penal;
-
-// A node dragged along with a step's tool.
-struct DragFollower {
-    engine::Node* node = nullptr;
-    // Node position = finger + offset (window units).
-    engine::Vec2 offset;
-    // Where a miss sends it; unset: where it was when picked.
-    std::optional<engine::Vec2> home;
-};
-
-// A tool that belongs to a step.
-struct StepTool {
-    int id = 0;  // the value of `pickedTool`, > 0
-    engine::Node* node = nullptr;
-    // Node position = finger + offset (window units).
-    engine::Vec2 dragOffset;
-    // The drop is tested with `tipProbe`'s box, kept at finger + probeOffset.
-    bool useProbe = false;
-    engine::Vec2 probeOffset;
-    // Where a miss sends it; unset: `toolStartPos`.
-    std::optional<engine::Vec2> home;
-    std::vector<DragFollower> followers;
-};
-
-// What a tool is dropped on: a node's box, or a design rectangle times the
-// design scales. An empty target never takes a drop.
-struct DropTarget {
-    engine::Node* node = nullptr;
-    std::optional<engine::Rect> designRect;
-
-    static DropTarget box(engine::Node* n) { return DropTarget{n, std::nullopt}; }
-    static DropTarget rect(float x, float y, float w, float h) { return DropTarget{nullptr, engine::Rect{x, y, w, h}}; }
-};
-
-// The common success of a drop: the tool goes onto the target and vanishes,
-// the placed item shows, "put.mp3" and a burst follow, then the step is done.
-struct SuccessPlan {
-    engine::Node* tool = nullptr;
-    engine::Vec2 onto;
-    bool jump = false;
-    float motionTime = 0.3f;
-    float jumpHeight = 100.0f;
-    // Scale to 0 after the motion (else hide).
-    bool shrink = true;
-    engine::Node* placedItem = nullptr;
-    float putSoundDelay = 0.3f;
-    std::optional<engine::Vec2> burstAt;
-    float burstDelay = 0.3f;
-    // After the motion, before `completeStep`.
-    float completeDelay = 0.0f;
-};
 
 class ActivityScene : public engine::Layer, public BackKeyPausable {
 public:
@@ -136,6 +97,22 @@ public:
     const ActivityOptions& options() const { return options_; }
     int trackedTouchId() const { return trackedTouch_; }
 
+    // --- Step table ---
+    const StepTable& steps() const { return steps_; }
+    // The row of `step`, or nullptr.
+    const StepRow* stepRow(int step) const { return steps_.find(step); }
+    // Drops of `step` that succeeded so far.
+    int placementsOf(int step) const;
+    // Where a point of the row resolves to now, for the step's first open
+    // tool (the one its hint points at).
+    engine::Vec2 resolve(const StagePoint& point, int step) const;
+    // The first tool of the step still to be placed, or nullptr.
+    const StepTool* openToolOf(int step) const;
+    // The open target of `tool` (its own, else the row's), or an empty one.
+    DropTarget openTargetOf(int step, const StepTool& tool) const;
+    // Where a target is: its node's position, or the rectangle's centre.
+    engine::Vec2 targetPoint(const DropTarget& target) const;
+
     // Common members.
     float designScaleX = 1.0f;
     float designScaleY = 1.0f;
@@ -163,6 +140,10 @@ protected:
     virtual void fillInstructionTexts() {}
     // After `backgroundSprite`, `timerNode` and `tipProbe`.
     virtual void buildStage() {}
+    // After the stage: the rows of the step table (`stepTable().add(...)`).
+    // The rows' texts then go into `instructionTexts`.
+    virtual void describeSteps() {}
+    StepTable& stepTable() { return steps_; }
     // FirstStep::None scenes start here (or later, by themselves).
     virtual void startFirstStep();
 
@@ -183,17 +164,13 @@ protected:
     // The step's own drag ends as a miss: its finger's end was lost, or it
     // lifted under a popup.
     virtual void onStepDragLost() {}
+    // The defaults below read the step's row; a scene overrides one only
+    // for what its rows cannot say.
     // The tools the child may pick in `step`, tested in order.
-    virtual std::vector<StepTool> toolsOfStep(int step) {
-        (void)step;
-        return {};
-    }
-    virtual DropTarget targetOfStep(int step, int toolId) {
-        (void)step;
-        (void)toolId;
-        return {};
-    }
-    // DropTest::PerStep scenes say per step; never PerStep itself.
+    virtual std::vector<StepTool> toolsOfStep(int step);
+    virtual DropTarget targetOfStep(int step, int toolId);
+    // DropTest::PerStep scenes without a row's test say per step; never
+    // PerStep itself.
     virtual ActivityOptions::DropTest dropTestOfStep(int step) {
         (void)step;
         return ActivityOptions::DropTest::TouchMoved;
@@ -201,38 +178,43 @@ protected:
     // Runs the success; true when this drop completes the step (the step's
     // picks are refused from now until it has moved on).
     virtual bool onDropSucceeded(int step, int toolId);
-    virtual SuccessPlan successPlanOf(int step, int toolId);
-    // T / N: brings the step's tools in.
-    virtual void bringToolsIn(int step) { (void)step; }
+    // T / N / H: brings the step's tools in when the step starts.
+    virtual void bringToolsIn(int step);
     // Shows the step's hint (hand, ring or arrows).
-    virtual void showStepHint(int step) { (void)step; }
+    virtual void showStepHint(int step);
     // N: seconds from `ShowNextTool` to hint + voice, and from a completion
     // to the next `ShowNextTool`.
-    virtual float hintDelayOfStep(int step) {
-        (void)step;
-        return 0.6f;
-    }
-    virtual float nextToolDelayAfter(int step) {
-        (void)step;
-        return 0.5f;
-    }
+    virtual float hintDelayOfStep(int step);
+    virtual float nextToolDelayAfter(int step);
     // The picked tool left the finger off target.
     virtual void onMiss(int step, int toolId) {
         (void)step;
         (void)toolId;
     }
+    // A tool was picked (after the frame's own pick effects).
+    virtual void onPicked(int step, const StepTool& tool) {
+        (void)step;
+        (void)tool;
+    }
+    // The first hint of `step`: its instruction is on its way.
+    virtual void onStepAnnounced(int step) { (void)step; }
 
     // --- Helpers for the steps ---
     // A 0.5 s move to a design point.
     void slideTo(engine::Node* node, float designX, float designY, float seconds = 0.5f);
-    void runSuccess(const SuccessPlan& plan, int step);
+    // The held tool's box (or probe's) meets the target, in stage space.
     bool dropHits(const StepTool& tool, const DropTarget& target) const;
-    engine::Rect targetRect(const DropTarget& target) const;
     // The texts of steps `firstStep`, `firstStep` + 1, ... in order; those
     // past the table are dropped with a warning.
     void setInstructionTexts(int firstStep, std::initializer_list<const char*> texts);
     // Holds the busy gate for `seconds`.
     void holdGate(float seconds);
+    // Runs `plan` for a success of `drop` (what the rows do), for scenes
+    // that run a plan from a hook of their own.
+    void runPlan(const SuccessPlan& plan, const StepDrop& drop, const StepTool* tool = nullptr);
+    // Starts the current step as the driver would after an advance: its
+    // bring-in and its first hint.
+    void beginStep();
     // One move of a rubbing drag: true on the `moves`-th, when the drag ends
     // and the step is latched.
     bool rubUntil(int& count, int moves);
@@ -259,7 +241,26 @@ private:
     void speakOnce(int step, float delay);
     void pauseForBackKey();
 
+    bool runRowSuccess(const StepRow& row, const StepTool& tool, const DropTarget& target);
+    std::optional<engine::Vec2> tryResolve(const StagePoint& point, int step) const;
+    void hintStep(int step);
+    void tapRow(const StepRow& row, const engine::Vec2& point);
+    void rubRow(const StepRow& row);
+    void scheduleHint(float delay);
+    void arrive(const StepRow& row);
+    void showRowHint(const StepRow& row);
+    engine::Node* dropBoxNode(const StepTool& tool) const;
+    engine::Rect targetBox(const DropTarget& target) const;
+    bool targetOpen(const DropTarget& target) const;
+
     ActivityOptions options_;
+    StepTable steps_;
+    std::map<int, int> placements_;
+    // The target the last successful drop met (for the default success).
+    DropTarget metTarget_;
+    std::optional<StepTool> droppedTool_;
+    std::string heldOwnPicture_;
+    std::optional<int> heldOwnZ_;
     std::optional<StepTool> held_;
     std::vector<engine::Vec2> followerStarts_;
     int trackedTouch_ = -1;

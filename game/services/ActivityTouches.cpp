@@ -1,5 +1,6 @@
 // The touch side of the activity frame: popup guard, finger tracking, busy
-// gate, pick, drag, drop and miss.
+// gate, tap, pick, drag, drop and miss. Every hit and drop test runs in the
+// scene layer's space, so tools inside panels, rooms and moved layers work.
 
 #include <algorithm>
 
@@ -12,15 +13,17 @@
 #include "engine/render/Sprite.h"
 #include "services/ActivityScene.h"
 #include "services/Hint.h"
-#include "services/Particle.h"
+#include "services/StageSpace.h"
 
 using namespace engine;
 
 namespace {
 
-// A node at scale 0 has a box of no size; it is never hit, not even on its
-// own position.
-bool hasArea(const Rect& box) { return box.size.width > 0.0f && box.size.height > 0.0f; }
+Node* hitNodeOf(const StepTool& tool) { return tool.hitNode != nullptr ? tool.hitNode : tool.node; }
+
+void pulse(Node* node, float sx, float sy) {
+    node->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * sx, 0.8f * sy), ScaleTo::create(0.1f, sx, sy)));
+}
 
 }  // namespace
 
@@ -50,18 +53,23 @@ bool ActivityScene::gateRefusesTouch() const {
 bool ActivityScene::gateRefusesPick(const StepTool& tool) const {
     switch (options_.busyGate) {
         case ActivityOptions::BusyGate::PerPick: return backgroundSprite->getNumberOfRunningActions() > 0;
-        case ActivityOptions::BusyGate::TappedNode: return tool.node->getNumberOfRunningActions() > 0;
+        case ActivityOptions::BusyGate::TappedNode: return hitNodeOf(tool)->getNumberOfRunningActions() > 0;
         default: return false;
     }
 }
 
 ActivityOptions::DropTest ActivityScene::dropTestNow() {
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->drop) {
+        return *row->drop == ActivityOptions::DropTest::PerStep ? ActivityOptions::DropTest::TouchMoved : *row->drop;
+    }
     if (options_.dropTest != ActivityOptions::DropTest::PerStep) {
         return options_.dropTest;
     }
     const ActivityOptions::DropTest test = dropTestOfStep(currentStep);
     return test == ActivityOptions::DropTest::PerStep ? ActivityOptions::DropTest::TouchMoved : test;
 }
+
+// --- Touch began ---------------------------------------------------------------
 
 void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
@@ -87,8 +95,50 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
     if (onStepTouchBegan(point)) {
         return;
     }
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->gesture == StepRow::Gesture::Tap) {
+        tapRow(*row, point);
+        return;
+    }
     if (tryPick(point) || onStepDragBegan(point)) {
         trackedTouch_ = touch->getId();
+    }
+}
+
+void ActivityScene::tapRow(const StepRow& row, const Vec2& point) {
+    if (isSucceededStepLatched()) {
+        return;
+    }
+    for (const StepTool& tool : row.tools) {
+        Node* hit = hitNodeOf(tool);
+        if (hit == nullptr || !stage::hits(hit, this, point)) {
+            continue;
+        }
+        if (options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255) {
+            continue;
+        }
+        if (gateRefusesPick(tool)) {
+            return;
+        }
+        if (options_.usedToolsByOpacity) {
+            hit->setOpacity(250);
+        }
+        hideHints();
+        if (!tool.pickSound) {
+            TapSound();
+        } else if (!tool.pickSound->empty()) {
+            AudioEngine::instance().playEffect(*tool.pickSound);
+        }
+        if (tool.pulse) {
+            pulse(hit, designScaleX, designScaleY);
+        }
+        const int step = currentStep;
+        StepTool tapped = tool;
+        tapped.node = hit;
+        tapped.landOn = tapped.landOn.value_or(StagePoint::of(hit));
+        if (runRowSuccess(row, tapped, DropTarget::box(hit))) {
+            latchedStep_ = step;
+        }
+        return;
     }
 }
 
@@ -97,41 +147,81 @@ bool ActivityScene::tryPick(const Vec2& point) {
         return false;
     }
     for (StepTool& tool : toolsOfStep(currentStep)) {
-        if (tool.node == nullptr) {
+        Node* hit = hitNodeOf(tool);
+        if (hit == nullptr || tool.node == nullptr || !stage::hits(hit, this, point)) {
             continue;
         }
-        const Rect box = tool.node->getBoundingBox();
-        if (!hasArea(box) || !box.containsPoint(point)) {
-            continue;
-        }
-        if (options_.usedToolsByOpacity && tool.node->getOpacity() != 255) {
+        if (options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255) {
             continue;
         }
         if (gateRefusesPick(tool)) {
             return false;
         }
+        hideHints();
         if (options_.pickShowsHint) {
-            hideHints();
-            showStepHint(currentStep);
-        } else {
-            hideHints();
+            hintStep(currentStep);
         }
-        TapSound();
+        if (!tool.pickSound) {
+            TapSound();
+        } else if (!tool.pickSound->empty()) {
+            AudioEngine::instance().playEffect(*tool.pickSound);
+        }
+        if (tool.pulse) {
+            pulse(hit, designScaleX, designScaleY);
+        }
         isDragging = true;
         pickedTool = tool.id;
-        toolStartPos = tool.node->getPosition();
+        toolStartPos = tool.copy ? hit->getPosition() : tool.node->getPosition();
+        if (tool.copy) {
+            const DragCopy& copy = *tool.copy;
+            copy.proxy->stopAllActions();
+            copy.proxy->setVisible(true);
+            copy.proxy->setOpacity(255);
+            if (!copy.picture.empty()) {
+                copy.proxy->setTexture(copy.picture);
+            }
+            if (copy.scale) {
+                copy.proxy->setScale(copy.scale->x, copy.scale->y);
+            }
+            if (copy.hiddenWhileOut != nullptr) {
+                copy.hiddenWhileOut->setVisible(false);
+            }
+            if (copy.atFingerOnPick) {
+                stage::placeAt(copy.proxy, this, point);
+            }
+        }
+        heldOwnPicture_.clear();
+        if (!tool.heldPicture.empty()) {
+            if (auto* sprite = dynamic_cast<Sprite*>(tool.node)) {
+                heldOwnPicture_ = sprite->getPictureName();
+                sprite->setTexture(tool.heldPicture);
+            }
+        }
+        heldOwnZ_.reset();
+        if (tool.heldZ) {
+            heldOwnZ_ = tool.node->getLocalZOrder();
+            tool.node->setLocalZOrder(*tool.heldZ);
+        }
+        for (Node* ghost : tool.ghosts) {
+            if (ghost != nullptr) {
+                ghost->setOpacity(150);
+            }
+        }
         followerStarts_.clear();
         for (const DragFollower& f : tool.followers) {
             followerStarts_.push_back(f.node != nullptr ? f.node->getPosition() : Vec2{});
         }
         if (tool.useProbe) {
-            tipProbe->setPosition(point + tool.probeOffset);
+            stage::placeAt(tool.probe != nullptr ? tool.probe : tipProbe, this, point + tool.probeOffset);
         }
         held_ = std::move(tool);
+        onPicked(currentStep, *held_);
         return true;
     }
     return false;
 }
+
+// --- Touch moved ---------------------------------------------------------------
 
 void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
@@ -148,22 +238,42 @@ void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* ev
         return;
     }
     dragTo(point);
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->gesture == StepRow::Gesture::Rub) {
+        rubRow(*row);
+        return;
+    }
     if (dropTestNow() == ActivityOptions::DropTest::TouchMoved) {
         testDrop();
     }
 }
 
 void ActivityScene::dragTo(const Vec2& point) {
-    held_->node->setPosition(point + held_->dragOffset);
+    stage::placeAt(held_->node, this, point + held_->dragOffset);
+    if (held_->heldZ) {
+        held_->node->setLocalZOrder(*held_->heldZ);
+    }
     for (const DragFollower& f : held_->followers) {
-        if (f.node != nullptr) {
-            f.node->setPosition(point + f.offset);
-        }
+        stage::placeAt(f.node, this, point + f.offset);
     }
     if (held_->useProbe) {
-        tipProbe->setPosition(point + held_->probeOffset);
+        stage::placeAt(held_->probe != nullptr ? held_->probe : tipProbe, this, point + held_->probeOffset);
     }
 }
+
+void ActivityScene::rubRow(const StepRow& row) {
+    if (row.rubCount == nullptr || !stage::boxesMeet(dropBoxNode(*held_), row.rubOver, this)) {
+        return;
+    }
+    if (!rubUntil(*row.rubCount, row.rubMoves)) {
+        return;
+    }
+    const StepTool tool = *held_;
+    held_.reset();
+    pickedTool = 0;
+    runRowSuccess(row, tool, DropTarget::box(row.rubOver));
+}
+
+// --- Touch ended -----------------------------------------------------------------
 
 void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
@@ -189,47 +299,87 @@ void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* ev
     if (!isDragging || !held_) {
         return;
     }
-    if (dropTestNow() == ActivityOptions::DropTest::TouchEnded && testDrop()) {
-        return;
+    if (dropTestNow() == ActivityOptions::DropTest::TouchEnded) {
+        // A copy is let go where the finger lifts.
+        if (held_->copy) {
+            stage::placeAt(held_->node, this, point + held_->dragOffset);
+        }
+        if (testDrop()) {
+            return;
+        }
     }
     miss();
 }
 
-Rect ActivityScene::targetRect(const DropTarget& target) const {
-    if (target.designRect) {
-        const Rect& r = *target.designRect;
-        return Rect{r.origin.x * designScaleX, r.origin.y * designScaleY, r.size.width * designScaleX,
-                    r.size.height * designScaleY};
+// --- Drop --------------------------------------------------------------------------
+
+Node* ActivityScene::dropBoxNode(const StepTool& tool) const {
+    if (tool.useProbe) {
+        return tool.probe != nullptr ? tool.probe : tipProbe;
     }
-    return target.node != nullptr ? target.node->getBoundingBox() : Rect{};
+    return tool.dropNode != nullptr ? tool.dropNode : tool.node;
 }
 
 bool ActivityScene::dropHits(const StepTool& tool, const DropTarget& target) const {
-    if (target.node == nullptr && !target.designRect) {
+    if (target.isEmpty()) {
         return false;
     }
-    const Rect box = tool.useProbe ? tipProbe->getBoundingBox() : tool.node->getBoundingBox();
-    const Rect goal = targetRect(target);
-    return hasArea(box) && hasArea(goal) && box.intersectsRect(goal);
+    const Rect box = stage::boxIn(dropBoxNode(tool), this);
+    const Rect goal = targetBox(target);
+    return stage::hasArea(box) && stage::hasArea(goal) && box.intersectsRect(goal);
 }
 
 bool ActivityScene::testDrop() {
     const int step = currentStep;
-    if (!dropHits(*held_, targetOfStep(step, held_->id))) {
+    std::vector<DropTarget> candidates = held_->targets;
+    if (candidates.empty()) {
+        candidates.push_back(targetOfStep(step, held_->id));
+    }
+    auto met = std::find_if(candidates.begin(), candidates.end(),
+                            [this](const DropTarget& t) { return targetOpen(t) && dropHits(*held_, t); });
+    if (met == candidates.end()) {
         return false;
     }
-    const StepTool tool = *held_;
+    const DropTarget target = *met;
+    droppedTool_ = std::move(held_);
     held_.reset();
     isDragging = false;
-    if (options_.usedToolsByOpacity) {
-        tool.node->setOpacity(250);
+    if (options_.usedToolsByOpacity && !droppedTool_->copy) {
+        droppedTool_->node->setOpacity(250);
     }
-    if (onDropSucceeded(step, tool.id)) {
+    switch (target.mark) {
+        case DropTarget::Mark::Tag: target.node->setTag(1); break;
+        case DropTarget::Mark::Used: target.node->setOpacity(250); break;
+        case DropTarget::Mark::None: break;
+    }
+    metTarget_ = target;
+    if (onDropSucceeded(step, droppedTool_->id)) {
         latchedStep_ = step;
     }
+    droppedTool_.reset();
     pickedTool = 0;
     return true;
 }
+
+bool ActivityScene::onDropSucceeded(int step, int toolId) {
+    if (!droppedTool_) {
+        return false;
+    }
+    if (const StepRow* row = stepRow(step)) {
+        return runRowSuccess(*row, *droppedTool_, metTarget_);
+    }
+    // No row: the common success onto the target.
+    StepDrop drop;
+    drop.step = step;
+    drop.toolId = toolId;
+    drop.tool = droppedTool_->node;
+    drop.target = metTarget_.node;
+    drop.at = targetPoint(metTarget_);
+    runPlan(SuccessPlan{}, drop, &*droppedTool_);
+    return true;
+}
+
+// --- Miss --------------------------------------------------------------------------
 
 void ActivityScene::endLostDrag() {
     if (!isDragging) {
@@ -246,7 +396,9 @@ void ActivityScene::miss() {
     const StepTool tool = *held_;
     held_.reset();
     isDragging = false;
-    holdGate(options_.missGateDelay);
+    if (options_.missGateDelay > 0.0f) {
+        holdGate(options_.missGateDelay);
+    }
     isLoopSoundPlaying = false;
     AudioEngine::instance().stopEffect(loopSoundId);
     unschedule("resetSnd");
@@ -255,16 +407,52 @@ void ActivityScene::miss() {
     // The hint of N scenes is the step's hint alone; the voice is its own.
     auto rehint = [this] {
         if (options_.driver == ActivityOptions::Driver::NextTool) {
-            showStepHint(currentStep);
+            hintStep(currentStep);
         } else {
             showHint();
         }
     };
-    auto* back = MoveTo::create(options_.missReturnTime, tool.home.value_or(toolStartPos));
-    if (options_.missHint == ActivityOptions::MissHint::OnArrival) {
-        tool.node->runAction(Sequence::create(back, CallFunc::create(rehint)));
-    } else {
-        tool.node->runAction(back);
+    const bool onArrival = options_.missHint == ActivityOptions::MissHint::OnArrival;
+    const StepRow* row = stepRow(currentStep);
+    const bool stays = row != nullptr && row->missStays;
+    if (tool.copy) {
+        // Back over its source, then parked there (or left over it).
+        Node* source = hitNodeOf(tool);
+        const Vec2 over = stage::toParentOf(tool.node, this, stage::positionIn(source, this));
+        std::vector<FiniteTimeAction*> back{MoveTo::create(options_.missReturnTime, over)};
+        if (tool.copy->parkAfterMiss) {
+            back.push_back(Place::create(stage::kParkPosition));
+        }
+        if (onArrival) {
+            back.push_back(CallFunc::create(rehint));
+        }
+        tool.node->runAction(Sequence::create(back));
+        if (tool.copy->hiddenWhileOut != nullptr) {
+            tool.copy->hiddenWhileOut->runAction(
+                Sequence::create(DelayTime::create(options_.missReturnTime), Show::create()));
+        }
+    } else if (!stays) {
+        auto* back = MoveTo::create(options_.missReturnTime, tool.home.value_or(toolStartPos));
+        if (onArrival) {
+            tool.node->runAction(Sequence::create(back, CallFunc::create(rehint)));
+        } else {
+            tool.node->runAction(back);
+        }
+    } else if (onArrival) {
+        rehint();
+    }
+    if (!heldOwnPicture_.empty()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(tool.node)) {
+            sprite->setTexture(heldOwnPicture_);
+        }
+    }
+    if (tool.zAfterMiss) {
+        tool.node->setLocalZOrder(*tool.zAfterMiss);
+    }
+    for (Node* ghost : tool.ghosts) {
+        if (ghost != nullptr) {
+            ghost->setOpacity(0);
+        }
     }
     for (std::size_t i = 0; i < tool.followers.size(); ++i) {
         const DragFollower& f = tool.followers[i];
@@ -278,49 +466,12 @@ void ActivityScene::miss() {
         scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
     }
     onMiss(currentStep, tool.id);
+    if (row != nullptr && row->onMiss) {
+        StepDrop drop;
+        drop.step = currentStep;
+        drop.toolId = tool.id;
+        drop.tool = tool.node;
+        row->onMiss(drop);
+    }
     pickedTool = 0;
-}
-
-// --- Success -------------------------------------------------------------------
-
-SuccessPlan ActivityScene::successPlanOf(int step, int toolId) {
-    SuccessPlan plan;
-    for (const StepTool& tool : toolsOfStep(step)) {
-        if (tool.id == toolId) {
-            plan.tool = tool.node;
-        }
-    }
-    const DropTarget target = targetOfStep(step, toolId);
-    const Rect goal = targetRect(target);
-    plan.onto = target.node != nullptr ? target.node->getPosition() : Vec2{goal.getMidX(), goal.getMidY()};
-    plan.burstAt = plan.onto;
-    return plan;
-}
-
-bool ActivityScene::onDropSucceeded(int step, int toolId) {
-    runSuccess(successPlanOf(step, toolId), step);
-    return true;
-}
-
-void ActivityScene::runSuccess(const SuccessPlan& plan, int step) {
-    FiniteTimeAction* motion =
-        plan.jump ? static_cast<FiniteTimeAction*>(JumpTo::create(plan.motionTime, plan.onto, plan.jumpHeight, 1))
-                  : static_cast<FiniteTimeAction*>(MoveTo::create(plan.motionTime, plan.onto));
-    FiniteTimeAction* vanish = plan.shrink ? static_cast<FiniteTimeAction*>(ScaleTo::create(0.0f, 0.0f))
-                                           : static_cast<FiniteTimeAction*>(Hide::create());
-    auto* done = CallFunc::create([this, step] { completeStep(step); });
-    Node* carrier = plan.tool != nullptr ? plan.tool : backgroundSprite;
-    if (plan.tool != nullptr) {
-        carrier->runAction(Sequence::create(motion, vanish, DelayTime::create(plan.completeDelay), done));
-    } else {
-        carrier->runAction(Sequence::create(DelayTime::create(plan.motionTime + plan.completeDelay), done));
-    }
-    if (plan.placedItem != nullptr) {
-        plan.placedItem->runAction(Sequence::create(DelayTime::create(plan.motionTime), Show::create()));
-    }
-    timerNode->runAction(
-        Sequence::create(DelayTime::create(plan.putSoundDelay), CallFunc::create([this] { putSound(); })));
-    if (plan.burstAt && particleLayer != nullptr) {
-        particleLayer->showParticle(*plan.burstAt, false, plan.burstDelay);
-    }
 }

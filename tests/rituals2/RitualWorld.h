@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "activities/StageSpace.h"
 #include "activities/rituals/BabyShowerRitual.h"
 #include "activities/rituals/RandalMatanaLotaView.h"
 #include "app/Globals.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "services/Hint.h"
+#include "services/StageSpace.h"
 #include "support/GameWorld.h"
 
 namespace rituals_test {

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "activities/StageSpace.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "services/StageSpace.h"
 #include "support/World.h"
 
 namespace {

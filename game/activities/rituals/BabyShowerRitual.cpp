@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "activities/StageSpace.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -13,6 +12,7 @@
 #include "services/Hint.h"
 #include "services/Particle.h"
 #include "services/SceneFactory.h"
+#include "services/StageSpace.h"
 
 using namespace engine;
 

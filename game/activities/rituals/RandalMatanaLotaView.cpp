@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/StageSpace.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
@@ -14,6 +13,7 @@
 #include "services/Hint.h"
 #include "services/Particle.h"
 #include "services/SceneFactory.h"
+#include "services/StageSpace.h"
 #include "shell/CompletePopupClass.h"
 
 using namespace engine;

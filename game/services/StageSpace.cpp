@@ -1,4 +1,4 @@
-#include "activities/StageSpace.h"
+#include "services/StageSpace.h"
 
 #include <cmath>
 
