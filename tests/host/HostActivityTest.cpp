@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "activity/HostPreferencesFile.h"
+#include "engine/base/Log.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Image.h"
+#include "support/HostileInput.h"
 #include "support/World.h"
 
 namespace {
@@ -239,11 +243,14 @@ TEST(HostPreferences, StoresScalarsAsSuchAndArraysAsJsonText) {
 TEST(HostPreferences, BadInputWritesNothingAndSaysWhy) {
     testing_support::World world;
     struct Case {
-        const char* text;
+        std::string text;
         const char* why;
     };
-    for (const Case c : {Case{"{\"a\": true,", "not valid JSON"}, Case{"[1, 2]", "JSON object"},
-                         Case{R"({"a": true, "b": null})", "null"}}) {
+    for (const Case& c :
+         {Case{"{\"a\": true,", "not JSON"}, Case{"[1, 2]", "JSON object"},
+          Case{"{\"a\": true, \"b\": " + testing_support::nestedArrays(100000) + "}", "nested deeper"},
+          Case{"{\"a\": true, \"b\": " + testing_support::nestedArrays(1000000) + "}", "nested deeper"},
+          Case{"{\"a\": true, \"b\": " + testing_support::nestedObjects(100000) + "}", "nested deeper"}}) {
         std::string error;
         EXPECT_FALSE(host::applyHostPreferences(c.text, &error));
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
@@ -252,6 +259,32 @@ TEST(HostPreferences, BadInputWritesNothingAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(host::loadHostPreferences(world.writablePath() + "none.json", &error));
     EXPECT_NE(error.find("none.json"), std::string::npos);
+}
+
+TEST(HostPreferences, AValueNoPreferenceCanHoldCostsOnlyItsKey) {
+    testing_support::World world;
+    std::vector<std::string> warnings;
+    auto previous = engine::log::setSink([&warnings](engine::log::Level level, std::string_view, std::string_view m) {
+        if (level >= engine::log::Level::Warning) {
+            warnings.emplace_back(m);
+        }
+    });
+    std::string error;
+    const bool applied = host::applyHostPreferences(R"({"a": true, "n": null, "nan": NaN, "inf": -Infinity,
+        "big": 1e999, "beyondFloat": 1e39, "list": ["x", NaN], "count": 3, "scaleRate": 0.5})",
+                                                    &error);
+    engine::log::setSink(std::move(previous));
+    ASSERT_TRUE(applied) << error;
+    EXPECT_TRUE(prefs().getBool("a"));
+    EXPECT_EQ(prefs().getInt("count"), 3);
+    EXPECT_FLOAT_EQ(prefs().getFloat("scaleRate"), 0.5f);
+    for (const char* gone : {"n", "nan", "inf", "big", "beyondFloat", "list"}) {
+        EXPECT_FALSE(prefs().has(gone)) << gone;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const char* named : {"\"n\"", "\"nan\"", "\"big\"", "and 1 more"}) {
+        EXPECT_NE(warnings[0].find(named), std::string::npos) << warnings[0];
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
 #include "PlatformTest.h"
 #include "engine/platform/FileUtils.h"
+#include "support/HostileInput.h"
 
 namespace platform_test {
 namespace {
@@ -141,6 +143,57 @@ TEST_F(PreferencesTest, NonFiniteNumbersSurviveTheFile) {
     prefs.useFile(file);
     EXPECT_EQ(prefs.getDouble("inf"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(prefs.getInt("after"), 4);
+}
+
+TEST_F(PreferencesTest, DeepNestingIsRefusedLikeACorruptFile) {
+    using testing_support::nestedArrays;
+    using testing_support::nestedObjects;
+    const std::vector<std::pair<const char*, std::string>> deep = {
+        {"100000 levels", "{\"level\": 3, \"a\": " + nestedArrays(100000) + "}"},
+        {"1000000 levels", "{\"level\": 3, \"a\": " + nestedArrays(1000000) + "}"},
+        {"unclosed", "{\"level\": 3, \"a\": " + nestedArrays(200000, "", false)},
+        {"objects", "{\"level\": 3, \"a\": " + nestedObjects(100000) + "}"},
+    };
+    for (const auto& [what, text] : deep) {
+        SCOPED_TRACE(what);
+        LogCapture capture;
+        writeRaw(text);
+        prefs.useFile(file);
+        EXPECT_FALSE(prefs.has("level"));
+        ASSERT_EQ(capture.warnings().size(), 1u);
+        EXPECT_NE(capture.warnings()[0].find("nested deeper"), std::string::npos) << capture.warnings()[0];
+
+        prefs.setInt("level", 5);
+        ASSERT_TRUE(prefs.flush());
+        prefs.useFile(file);
+        EXPECT_EQ(prefs.getInt("level"), 5) << "the next flush replaced the file";
+        EXPECT_EQ(capture.warnings().size(), 1u);
+    }
+}
+
+TEST_F(PreferencesTest, NestingWithinTheBoundStillLoads) {
+    writeRaw("{\"level\": 3, \"a\": " + testing_support::nestedArrays(255) + "}");
+    prefs.useFile(file);
+    EXPECT_EQ(prefs.getInt("level"), 3);
+    EXPECT_FALSE(prefs.has("a"));
+}
+
+TEST_F(PreferencesTest, AValueOfNoPreferenceKindCostsOnlyItsKey) {
+    writeRaw(R"({"level": 3, "n": null, "big": 1e999, "small": -2.5e400, "list": [1, 2], "obj": {"x": 1},
+                 "name": "ok", "nan": NaN, "inf": -Infinity, "tiny": 1e-999})");
+    prefs.useFile(file);
+    EXPECT_EQ(prefs.getInt("level"), 3);
+    EXPECT_EQ(prefs.getString("name"), "ok");
+    EXPECT_TRUE(std::isnan(prefs.getDouble("nan"))) << "the file's own way of writing a NaN";
+    EXPECT_EQ(prefs.getDouble("inf"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(prefs.getDouble("tiny", 1.0), 0.0);
+    for (const char* gone : {"n", "big", "small", "list", "obj"}) {
+        EXPECT_FALSE(prefs.has(gone)) << gone;
+    }
+    ASSERT_EQ(log.warnings().size(), 1u);
+    for (const char* named : {"\"n\"", "\"big\"", "\"small\"", "\"list\"", "\"obj\""}) {
+        EXPECT_NE(log.warnings()[0].find(named), std::string::npos) << log.warnings()[0];
+    }
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 namespace host {
 
-// Writes every key into engine::Preferences. On failure nothing is written
-// and `error` (when given) says why.
+// Writes every key into engine::Preferences; a value no preference can hold
+// (null, NaN, an infinity, a number beyond a float) costs only its key, with
+// one warning for them all. Text that is not a JSON object, or nests deeper
+// than engine::json::kMaxDepth, writes nothing: false, and `error` (when
+// given) says why.
 bool loadHostPreferences(const std::string& path, std::string* error = nullptr);
 bool applyHostPreferences(const std::string& jsonText, std::string* error = nullptr);
 

@@ -21,8 +21,10 @@ bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* err
     } else {
         prefs.useFile(files.getWritablePath() + "preferences.json");
     }
-    if (!plan.hostPrefs.empty() && !loadHostPreferences(plan.hostPrefs, error)) {
-        return false;
+    // A refused file is treated as the game treats a corrupt preferences
+    // file: read as empty, with one warning, and the launch goes on.
+    if (std::string why; !plan.hostPrefs.empty() && !loadHostPreferences(plan.hostPrefs, &why)) {
+        engine::log::warning("host", "host preferences ignored: " + why);
     }
     if (!files.isDirectoryExist(plan.assets)) {
         engine::log::warning("host", "asset folder " + plan.assets + " is missing: pictures show placeholders");

@@ -1,8 +1,5 @@
 #include "platform/json/JsonPreferenceFile.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -16,8 +13,10 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/JsonInput.h"
 
 namespace engine {
 namespace {
@@ -51,11 +50,13 @@ PreferenceValue numberFrom(std::string_view text) {
     return d;
 }
 
-// Keeps the members of the top-level object; nested values are skipped.
+// Keeps the members of the top-level object. A member of no kind a
+// preference has (null, an array, an object) is dropped and its key noted.
 class FlatObjectReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatObjectReader> {
 public:
     explicit FlatObjectReader(PreferenceMap& out) : out_(out) {}
     bool notAnObject() const { return notObject_; }
+    const std::vector<std::string>& droppedKeys() const { return dropped_; }
 
     bool StartObject() { return enter(true); }
     bool EndObject(rapidjson::SizeType) { return --depth_, true; }
@@ -70,13 +71,15 @@ public:
     bool Bool(bool b) { return store(b); }
     bool String(const char* s, rapidjson::SizeType n, bool) { return store(std::string(s, n)); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return store(numberFrom({s, n})); }
-    bool Default() { return depth_ > 0 || refuse(); }  // null: skipped like nested values
+    bool Null() { return depth_ == 0 ? refuse() : (drop(), true); }
+    bool Default() { return depth_ > 0 || refuse(); }
 
 private:
     bool enter(bool object) {
         if (depth_ == 0 && !object) {
             return refuse();
         }
+        drop();
         ++depth_;
         return true;
     }
@@ -89,6 +92,11 @@ private:
         }
         return true;
     }
+    void drop() {
+        if (depth_ == 1) {
+            dropped_.push_back(key_);
+        }
+    }
     bool refuse() {
         notObject_ = true;
         return false;
@@ -96,9 +104,19 @@ private:
 
     PreferenceMap& out_;
     std::string key_;
+    std::vector<std::string> dropped_;
     int depth_ = 0;
     bool notObject_ = false;
 };
+
+std::string listOf(const std::vector<std::string>& keys) {
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i) {
+        text += (i == 0 ? "\"" : ", \"") + keys[i].substr(0, 64) + "\"";
+    }
+    return keys.size() > kNamed ? text + " and " + std::to_string(keys.size() - kNamed) + " more" : text;
+}
 
 }  // namespace
 
@@ -131,18 +149,27 @@ PreferenceMap JsonPreferenceFile::load() {
         return values;
     }
 
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
-    FlatObjectReader handler(values);
-    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, handler);
-    if (handler.notAnObject()) {
+    std::vector<std::string> dropped;
+    bool notObject = false;
+    const std::string why = json::parseTolerant(text, [&](std::string_view current) {
+        values.clear();
+        FlatObjectReader handler(values);
+        const json::Attempt attempt = json::parseOnce<kParseFlags>(current, handler);
+        notObject = handler.notAnObject();
+        dropped = handler.droppedKeys();
+        return attempt;
+    });
+    if (notObject) {
         warnIgnored(path_, "not a JSON object");
         return {};
     }
-    if (result.IsError()) {
-        warnIgnored(path_, std::string("not JSON: ") + rapidjson::GetParseError_En(result.Code()));
+    if (!why.empty()) {
+        warnIgnored(path_, why);
         return {};
+    }
+    if (!dropped.empty()) {
+        log::warning(kTag, path_ + ": dropped " + std::to_string(dropped.size()) +
+                               " value(s) that are not a bool, number or string: " + listOf(dropped));
     }
     return values;
 }
