@@ -100,14 +100,11 @@ void KivoMoreApps::ChangeGameIcon() {
         if (!FileUtils::instance().isFileExist(path) && !appIconLinks[index].empty()) {
             DownloadFunc(appIconLinks[index], appIcons[index]);
         }
-        if (!FileUtils::instance().isFileExist(path)) {
+        Sprite* icon = iconSpriteOf(index);
+        if (icon == nullptr) {
             continue;
         }
-        Sprite* icon = Sprite::create(path);
         const float width = icon->getContentSize().width;
-        if (icon->isPlaceholder() || width <= 0.0f) {
-            continue;
-        }
         if (iconSprite != nullptr) {
             iconSprite->removeFromParent();
         }

@@ -14,6 +14,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/WebUrl.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "services/MoreAppsConfig.h"
@@ -37,6 +38,17 @@ const std::array<const char*, KivoMoreApps::kListTypes + 1> kPreferenceKeys = {
     "moreapps_utmlink",
     "moreapp_iconlink",
 };
+
+// Icon names are file names; links may carry long tracking queries.
+std::size_t elementCapOf(int type) {
+    switch (type) {
+        case 2: return more_apps::kMaxIconNameBytes;
+        case 3:
+        case 8:
+        case 9: return more_apps::kMaxLinkBytes;
+        default: return more_apps::kMaxTextBytes;
+    }
+}
 
 // Left alive at exit, the object would release its nodes after the engine's
 // singletons are gone. A handler registered once those exist runs before
@@ -163,8 +175,16 @@ void KivoMoreApps::getAllData(const std::string& key, int type) {
     if (!text.empty()) {
         listLoaded[type] = true;
         ++loadedListCount;
-        if (auto items = more_apps::parseStringList(text, kMaxApps)) {
-            storeList(type, *items);
+        const std::size_t maxBytes = elementCapOf(type);
+        std::string why;
+        if (auto list = more_apps::parseStringList(text, kMaxApps, maxBytes, &why)) {
+            if (list->tooLong > 0) {
+                log::warning(kTag, key + ": " + std::to_string(list->tooLong) + " element(s) longer than " +
+                                       std::to_string(maxBytes) + " bytes read as empty");
+            }
+            storeList(type, list->items);
+        } else {
+            log::warning(kTag, key + ": list ignored (" + why + ")");
         }
     }
     if (loadedListCount == kListTypes && isListPending) {
@@ -248,8 +268,18 @@ void KivoMoreApps::DownloadFunc(const std::string& url, const std::string& fileN
     started->start(url, destination, "");
 }
 
+Sprite* KivoMoreApps::iconSpriteOf(int index) {
+    const std::string path = iconPath(index);
+    if (path.empty() || icons_.texture(path) == nullptr) {
+        return nullptr;
+    }
+    // The texture is cached under the path, so the sprite shares it.
+    Sprite* icon = Sprite::create(path);
+    return icon != nullptr && !icon->isPlaceholder() && icon->getContentSize().width > 0.0f ? icon : nullptr;
+}
+
 void KivoMoreApps::onIconDownloaded(const std::string& destination, bool succeeded) {
-    if (succeeded && !Image::load(destination)) {
+    if (succeeded && !Image::load(destination, MoreAppsIcons::limits())) {
         log::warning(kTag, "downloaded icon is not a picture, removed: " + destination);
         FileUtils::instance().removeFile(destination);
     }

@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
+#include "services/MoreAppsIcons.h"
 
 namespace engine {
 class Downloader;
@@ -66,6 +67,10 @@ public:
     bool hasIconFile(int index) const;
     // Icon downloads still running.
     std::size_t pendingDownloads() const { return downloads_.size(); }
+    // The icon textures the screen and the icon ad share.
+    MoreAppsIcons& icons() { return icons_; }
+    // A sprite of the icon of app `index`, or nullptr when it has no icon to show.
+    engine::Sprite* iconSpriteOf(int index);
 
     // --- More-apps screen ---
     void openMoreApps(engine::Node* parent, float scale, int zOrder);
@@ -134,6 +139,7 @@ private:
 
     static std::unique_ptr<KivoMoreApps> instance;
 
+    MoreAppsIcons icons_;
     // Answers hold this weakly: once the object is gone they do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // One downloader per destination while its task runs.

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+
+#include "engine/platform/JsonInput.h"
 
 namespace more_apps {
 
@@ -55,24 +57,96 @@ std::optional<engine::Color3B> parseHexColour(std::string_view text) {
     return engine::Color3B{channels[0], channels[1], channels[2]};
 }
 
-std::optional<std::vector<std::string>> parseStringList(const std::string& json, std::size_t limit) {
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsArray()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> items;
-    for (const auto& element : document.GetArray()) {
-        if (items.size() >= limit) {
-            break;
+namespace {
+
+// Collects the top-level elements of an array; anything nested in them
+// counts as one element "" and is skipped.
+class ListReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ListReader> {
+public:
+    ListReader(StringList& out, std::size_t limit, std::size_t maxBytes)
+        : out_(out), limit_(limit), maxBytes_(maxBytes) {}
+    bool notAnArray() const { return notArray_; }
+
+    bool StartArray() {
+        if (depth_ == 1) {
+            element({});
         }
-        if (element.IsString()) {
-            items.emplace_back(element.GetString(), element.GetStringLength());
+        ++depth_;
+        return true;
+    }
+    bool StartObject() {
+        if (depth_ == 0) {
+            return refuse();
+        }
+        if (depth_ == 1) {
+            element({});
+        }
+        ++depth_;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) { return --depth_, true; }
+    bool EndObject(rapidjson::SizeType) { return --depth_, true; }
+    bool Key(const char*, rapidjson::SizeType, bool) { return true; }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (depth_ != 1) {
+            return depth_ > 1 || refuse();
+        }
+        if (n > maxBytes_) {
+            out_.tooLong += out_.items.size() < limit_ ? 1 : 0;
+            element({});
         } else {
-            items.emplace_back();
+            element({s, n});
+        }
+        return true;
+    }
+    bool Default() {  // null, booleans, numbers
+        if (depth_ == 1) {
+            element({});
+        }
+        return depth_ > 0 || refuse();
+    }
+
+private:
+    void element(std::string_view text) {
+        if (out_.items.size() < limit_) {
+            out_.items.emplace_back(text);
         }
     }
-    return items;
+    bool refuse() {
+        notArray_ = true;
+        return false;
+    }
+
+    StringList& out_;
+    std::size_t limit_;
+    std::size_t maxBytes_;
+    int depth_ = 0;
+    bool notArray_ = false;
+};
+
+}  // namespace
+
+std::optional<StringList> parseStringList(const std::string& json, std::size_t limit, std::size_t maxBytes,
+                                          std::string* why) {
+    StringList list;
+    bool notArray = false;
+    std::string refusal = engine::json::parseTolerant(json, [&](std::string_view current) {
+        list = {};
+        ListReader reader(list, limit, maxBytes);
+        const engine::json::Attempt attempt = engine::json::parseOnce<rapidjson::kParseDefaultFlags>(current, reader);
+        notArray = reader.notAnArray();
+        return attempt;
+    });
+    if (notArray) {
+        refusal = "not a JSON array";
+    }
+    if (refusal.empty()) {
+        return list;
+    }
+    if (why != nullptr) {
+        *why = std::move(refusal);
+    }
+    return std::nullopt;
 }
 
 }  // namespace more_apps

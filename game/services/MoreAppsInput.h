@@ -22,9 +22,23 @@ bool isPlainFileName(std::string_view name);
 // "#" and exactly six hexadecimal digits; nothing for anything else.
 std::optional<engine::Color3B> parseHexColour(std::string_view text);
 
+// Longest elements of the host's lists, in bytes: a text (an app's name,
+// bundle, account, age or flag) and a link (store, tracking and icon links).
+// A longer element reads as "": no label is laid out from megabytes of text.
+constexpr std::size_t kMaxTextBytes = 256;
+constexpr std::size_t kMaxLinkBytes = 2048;
+
+struct StringList {
+    std::vector<std::string> items;
+    // Elements longer than the cap, read as "".
+    std::size_t tooLong = 0;
+};
+
 // The elements of a JSON array, at most `limit`; an element that is not a
-// string reads as "". Nothing when the text is not JSON or its root is not
-// an array.
-std::optional<std::vector<std::string>> parseStringList(const std::string& json, std::size_t limit);
+// string, or is longer than `maxBytes`, reads as "". Nothing, and the reason
+// in `why` when given, when the text is not JSON, nests deeper than
+// engine::json::kMaxDepth or its root is not an array.
+std::optional<StringList> parseStringList(const std::string& json, std::size_t limit, std::size_t maxBytes,
+                                          std::string* why = nullptr);
 
 }  // namespace more_apps

@@ -182,13 +182,7 @@ void KivoMoreApps::createButtonElements(Button* card, int index) {
     }
     const float width = card->getContentSize().width;
 
-    Sprite* icon = nullptr;
-    if (hasIconFile(index) && !appIconLinks[index].empty()) {
-        icon = Sprite::create(iconPath(index));
-        if (icon->isPlaceholder() || icon->getContentSize().width <= 0.0f) {
-            icon = nullptr;
-        }
-    }
+    Sprite* icon = !appIconLinks[index].empty() ? iconSpriteOf(index) : nullptr;
     if (icon == nullptr) {
         icon = Sprite::create(kPlaceholderIcon);
     }
@@ -254,4 +248,6 @@ void KivoMoreApps::dropLayer() {
     if (layer->getParent() != nullptr) {
         layer->removeFromParent();
     }
+    layer.reset();
+    icons_.releaseUnused();
 }

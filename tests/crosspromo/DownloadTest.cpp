@@ -119,7 +119,7 @@ TEST(IconDownload, UnsafeNamesAndLinksFetchNothing) {
 }
 
 TEST(IconDownload, BodiesThatAreNotPicturesAreDeleted) {
-    for (const char* path : {"/truncated.png", "/notpng", "/missing"}) {
+    for (const char* path : {"/truncated.png", "/notpng", "/missing", "/oversized.png"}) {
         PromoWorld world;
         std::vector<App> apps = makeApps(1, world.server());
         apps[0].iconLink = world.server().url(path);

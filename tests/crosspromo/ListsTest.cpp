@@ -10,6 +10,8 @@
 #include "PromoWorld.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "services/MoreAppsInput.h"
+#include "support/HostileInput.h"
 
 namespace crosspromo_test {
 namespace {
@@ -74,6 +76,43 @@ TEST(Lists, TextThatIsNotAnArrayCountsAsReadButStaysEmpty) {
     EXPECT_EQ(promo->loadedListCount, 9);
     EXPECT_EQ(promo->appCount, 0);
     EXPECT_EQ(promo->appLinks[0], "");
+}
+
+TEST(Lists, DeeplyNestedListsAreIgnoredWithOneWarningEach) {
+    PromoWorld world;
+    writeApps(makeApps(3, world.server()));
+    prefs().setString("moreapp_name", testing_support::nestedArrays(200000, "", false));
+    prefs().setString("moreapp_link", testing_support::nestedArrays(1000000));
+    KivoMoreApps* promo = world.startOnline();
+    EXPECT_EQ(promo->loadedListCount, 9) << "a refused list counts as read";
+    EXPECT_EQ(promo->appCount, 0);
+    EXPECT_EQ(promo->appLinks[0], "");
+    EXPECT_EQ(promo->appIcons[2], "icon2.png");
+    ASSERT_EQ(world.warnings().size(), 2u);
+    EXPECT_NE(world.warnings()[0].find("moreapp_name"), std::string::npos) << world.warnings()[0];
+    EXPECT_NE(world.warnings()[1].find("moreapp_link"), std::string::npos) << world.warnings()[1];
+}
+
+TEST(Lists, ElementsOverTheirCapReadAsEmptyWithOneWarningPerList) {
+    PromoWorld world;
+    std::vector<App> apps = makeApps(3, world.server());
+    apps[0].name = std::string(1 << 20, 'N');
+    apps[1].name = std::string(more_apps::kMaxTextBytes + 1, 'n');
+    apps[2].name = std::string(more_apps::kMaxTextBytes, 'k');
+    apps[1].link = "https://apps.example/" + std::string(more_apps::kMaxLinkBytes, 'l');
+    writeApps(apps);
+    prefs().setString("moreapp_account", jsonList({std::string(20 << 20, 'a'), "b", "c"}));
+    KivoMoreApps* promo = world.startOnline();
+    EXPECT_EQ(promo->appCount, 3);
+    EXPECT_EQ(promo->appNames[0], "");
+    EXPECT_EQ(promo->appNames[1], "");
+    EXPECT_EQ(promo->appNames[2], apps[2].name) << "the cap itself is allowed";
+    EXPECT_EQ(promo->appLinks[1], "");
+    EXPECT_EQ(promo->appLinks[2], apps[2].link);
+    EXPECT_EQ(promo->appAccounts[0], "");
+    EXPECT_EQ(promo->appAccounts[1], "b");
+    ASSERT_EQ(world.warnings().size(), 3u);
+    EXPECT_NE(world.warnings()[0].find("moreapp_name: 2 element"), std::string::npos) << world.warnings()[0];
 }
 
 TEST(Lists, ListsReadOnceAreNotReadAgain) {

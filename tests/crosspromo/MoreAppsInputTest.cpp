@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "PromoWorld.h"
 #include "services/KivoMoreApps.h"
 #include "services/MoreAppsConfig.h"
 #include "services/MoreAppsInput.h"
+#include "support/HostileInput.h"
 
 namespace crosspromo_test {
 namespace {
@@ -69,23 +71,65 @@ TEST(AccentColour, HashAndSixHexDigitsOrTheDefaultBlue) {
 }
 
 TEST(StringList, KeepsOrderCutsAtTheLimitAndBlanksNonStrings) {
-    auto items = more_apps::parseStringList(R"(["a", 7, null, {"x":1}, ["y"], true, "b"])", 100);
+    auto items = more_apps::parseStringList(R"(["a", 7, null, {"x":1}, ["y"], true, "b"])", 100, 8);
     ASSERT_TRUE(items.has_value());
-    EXPECT_EQ(*items, (std::vector<std::string>{"a", "", "", "", "", "", "b"}));
+    EXPECT_EQ(items->items, (std::vector<std::string>{"a", "", "", "", "", "", "b"}));
 
-    items = more_apps::parseStringList(R"(["a", "b", "c"])", 2);
+    items = more_apps::parseStringList(R"(["a", "b", "c"])", 2, 8);
     ASSERT_TRUE(items.has_value());
-    EXPECT_EQ(*items, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(items->items, (std::vector<std::string>{"a", "b"}));
 
-    items = more_apps::parseStringList("[]", 100);
+    items = more_apps::parseStringList("[]", 100, 8);
     ASSERT_TRUE(items.has_value());
-    EXPECT_TRUE(items->empty());
+    EXPECT_TRUE(items->items.empty());
 }
 
 TEST(StringList, TextThatIsNotAJsonArrayGivesNothing) {
     for (const char* text : {"", "not json", "{\"a\": 1}", "\"a\"", "[\"a\",", "42"}) {
-        EXPECT_FALSE(more_apps::parseStringList(text, 100).has_value()) << text;
+        EXPECT_FALSE(more_apps::parseStringList(text, 100, 8).has_value()) << text;
     }
+}
+
+TEST(StringList, ElementsOverTheCapReadAsEmptyAndAreCounted) {
+    const std::string atCap(8, 'a');
+    const std::string overCap(9, 'b');
+    auto list = more_apps::parseStringList(jsonList({atCap, overCap, std::string(1 << 20, 'c'), "d"}), 100, 8);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->items, (std::vector<std::string>{atCap, "", "", "d"}));
+    EXPECT_EQ(list->tooLong, 2u);
+
+    list = more_apps::parseStringList(jsonList({overCap, overCap, overCap}), 2, 8);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->tooLong, 2u) << "elements past the limit are not counted";
+}
+
+TEST(StringList, DeepNestingIsRefusedWithItsReason) {
+    using testing_support::nestedArrays;
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"100000 levels", nestedArrays(100000)},
+        {"1000000 levels", nestedArrays(1000000)},
+        {"200000 unclosed", nestedArrays(200000, "", false)},
+        {"in an element", "[\"a\", " + nestedArrays(300) + "]"},
+        {"objects", "[" + testing_support::nestedObjects(100000) + "]"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(more_apps::parseStringList(c.text, 100, 8, &why).has_value()) << c.what;
+        EXPECT_NE(why.find("nested deeper"), std::string::npos) << c.what << ": " << why;
+    }
+    auto list = more_apps::parseStringList("[\"a\", " + nestedArrays(250) + "]", 100, 8);
+    ASSERT_TRUE(list.has_value()) << "nesting within the bound is one element";
+    EXPECT_EQ(list->items, (std::vector<std::string>{"a", ""}));
+}
+
+TEST(StringList, ANumberBeyondADoubleIsOneEmptyElement) {
+    auto list = more_apps::parseStringList(R"(["a", 1e999, -5e400, "b"])", 100, 8);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->items, (std::vector<std::string>{"a", "", "", "b"}));
 }
 
 TEST(DeveloperPage, EachKnownAccountHasItsPageAndOthersNone) {

@@ -1,5 +1,7 @@
 #include "PromoServer.h"
 
+#include "support/BombPictures.h"
+
 #include <algorithm>
 
 #include "engine/render/Image.h"
@@ -34,6 +36,10 @@ PromoServer::PromoServer() {
                [this](const httplib::Request&, httplib::Response& res) { res.set_content(png_, "image/png"); });
     server.Get("/truncated.png", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(png_.substr(0, png_.size() / 2), "image/png");
+    });
+    server.Get("/oversized.png", [](const httplib::Request&, httplib::Response& res) {
+        const std::vector<std::uint8_t> png = testing_support::plainPng(600, 600);
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
     server.Get("/notpng", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("this is not a picture\n", "image/png");

@@ -54,10 +54,12 @@ PromoWorld::PromoWorld() {
     KivoMoreApps::release();
     engine::HttpClient::instance().useCurl();
     MoreAppsConfig::restoreDefaults();
-    previousSink_ = engine::log::setSink([this](engine::log::Level, std::string_view, std::string_view message) {
+    previousSink_ = engine::log::setSink([this](engine::log::Level level, std::string_view, std::string_view message) {
+        std::lock_guard lock(mutex_);
         if (message.rfind("moreapp_name kivo", 0) == 0) {
-            std::lock_guard lock(mutex_);
             lines_.emplace_back(message);
+        } else if (level >= engine::log::Level::Warning) {
+            warnings_.emplace_back(message);
         }
     });
 }
@@ -98,6 +100,11 @@ bool PromoWorld::finishDownloads() {
 std::vector<std::string> PromoWorld::connectivityLines() const {
     std::lock_guard lock(mutex_);
     return lines_;
+}
+
+std::vector<std::string> PromoWorld::warnings() const {
+    std::lock_guard lock(mutex_);
+    return warnings_;
 }
 
 engine::Layer* PromoWorld::runPlainScene() {

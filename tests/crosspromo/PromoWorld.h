@@ -58,6 +58,8 @@ public:
     bool finishDownloads();
 
     std::vector<std::string> connectivityLines() const;
+    // Warnings and errors logged since the world was made.
+    std::vector<std::string> warnings() const;
 
     // A running scene made of one plain layer; returns the layer.
     engine::Layer* runPlainScene();
@@ -66,6 +68,7 @@ private:
     PromoServer server_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<std::string> warnings_;
     engine::log::Sink previousSink_;
 };
 

@@ -1,9 +1,9 @@
 #include "LogCapture.h"
 
 #include "engine/render/Image.h"
+#include "support/BombPictures.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <unistd.h>
 
@@ -157,52 +157,12 @@ std::vector<std::uint8_t> truncatedPng() {
     return png;
 }
 
-// A valid signature and header chunk (with its checksum) that claims 100000 x 100000 pixels.
-std::vector<std::uint8_t> hugeHeaderPng() {
-    std::vector<std::uint8_t> png = straightSample().encodePng();
-    const std::uint8_t side[4] = {0x00, 0x01, 0x86, 0xA0};
-    std::copy(side, side + 4, png.begin() + 16);
-    std::copy(side, side + 4, png.begin() + 20);
-    const uLong crc = crc32(0, png.data() + 12, 17);  // chunk type and data
-    for (int i = 0; i < 4; ++i) {
-        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    }
-    return png;
-}
-
-std::vector<std::uint8_t> bytes(std::initializer_list<int> values, std::size_t padTo = 0) {
+std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
     for (int v : values) {
         out.push_back(static_cast<std::uint8_t>(v));
     }
-    out.resize(std::max(out.size(), padTo), 0);
     return out;
-}
-
-// Headers of other formats claiming huge pictures; the data behind is junk.
-std::vector<std::uint8_t> hugeBmp() {
-    // "BM", file header, then an info header of 40 bytes: 100000 x 100000, 32 bits.
-    return bytes({'B', 'M', 0, 0,    0,    0,    0, 0,    0,    0,    54, 0, 0, 0,  40,
-                  0,   0,   0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0,  1, 0, 32, 0},
-                 200);
-}
-std::vector<std::uint8_t> hugeGifFrame() {
-    // A 1 x 1 screen whose first frame claims 65535 x 65535.
-    return bytes({'G', 'I', 'F', '8',  '9',  'a',  1,    0, 1, 0, 0,    0,    0, 0x2C, 0,
-                  0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
-}
-std::vector<std::uint8_t> hugeJpeg() {
-    // Start of image, then a baseline frame header of 65000 x 65000, 3 components.
-    return bytes(
-        {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9},
-        64);
-}
-
-// Within the side limit, but more pixels in all than a picture may have.
-std::vector<std::uint8_t> jpegOf8192Squared() {
-    return bytes(
-        {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0x00, 0x20, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9},
-        64);
 }
 
 struct BadInput {
@@ -217,11 +177,12 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         {"truncated", truncatedPng()},
         {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"signature only", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}},
-        {"huge header", hugeHeaderPng(), "too large"},
-        {"huge bmp", hugeBmp(), "too large"},
-        {"huge gif frame", hugeGifFrame(), "too large"},
-        {"huge jpeg", hugeJpeg(), "too large"},
-        {"jpeg of 8192 x 8192", jpegOf8192Squared(), "too large"},
+        {"huge header", testing_support::pngClaiming(100000, 100000), "too large"},
+        {"huge bmp", testing_support::bmpClaiming(100000, 100000), "too large"},
+        {"huge gif frame", testing_support::gifFrameClaiming(65535, 65535), "too large"},
+        {"huge jpeg", testing_support::jpegClaiming(65000, 65000), "too large"},
+        // Within the side limit, but more pixels in all than a picture may have.
+        {"jpeg of 8192 x 8192", testing_support::jpegClaiming(8192, 8192), "too large"},
         {"svg", bytes({'<', 's', 'v', 'g', ' ', 'w', 'i', 'd', 't', 'h', '=', '"', '9', '"', '/', '>'})},
     };
     for (const auto& c : cases) {
@@ -235,6 +196,31 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         EXPECT_FALSE(Image::decode(c.bytes, c.name));
         EXPECT_EQ(log.warnings.size(), 1u);
     }
+}
+
+TEST(ImageDecode, ACallersLimitsRefuseLargerPicturesFromTheirHeader) {
+    engine::ImageLimits icon;
+    icon.maxWidth = 512;
+    icon.maxHeight = 512;
+    const std::vector<BadInput> cases = {
+        {"png 513 wide", testing_support::plainPng(513, 8), "too large (513 x 8)"},
+        {"png 4096 high", testing_support::pngClaiming(1, 4096), "too large (1 x 4096)"},
+        {"bmp 4096", testing_support::bmpClaiming(4096, 4096), "too large (4096 x 4096)"},
+        {"jpeg 4096", testing_support::jpegClaiming(4096, 4096), "too large (4096 x 4096)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(Image::decode(c.bytes, c.name, icon));
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find(c.reason), std::string::npos) << log.warnings[0];
+    }
+    LogCapture log;
+    const auto atTheCap = Image::decode(testing_support::plainPng(512, 512), "512", icon);
+    ASSERT_TRUE(atTheCap);
+    EXPECT_EQ(atTheCap->width(), 512);
+    EXPECT_TRUE(Image::decode(testing_support::plainPng(513, 8), "no limits")) << "the defaults are wider";
+    EXPECT_TRUE(log.warnings.empty());
 }
 
 TEST(ImageLoad, RefusesMissingEmptyAndTruncatedFilesWithOneWarning) {

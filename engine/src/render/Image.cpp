@@ -37,19 +37,20 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
-std::optional<Image> Image::load(const std::string& path) {
+std::optional<Image> Image::load(const std::string& path, const ImageLimits& limits) {
     image::ReadResult file = image::readFile(path, kMaxFileBytes);
     if (file.error) {
         warnRefused(path, image::describe(*file.error));
         return std::nullopt;
     }
-    return decode(file.bytes, path);
+    return decode(file.bytes, path, limits);
 }
 
-std::optional<Image> Image::decode(std::span<const std::uint8_t> encoded, const std::string& nameForLog) {
+std::optional<Image> Image::decode(std::span<const std::uint8_t> encoded, const std::string& nameForLog,
+                                   const ImageLimits& limits) {
     std::string error;
     std::optional<image::Decoded> decoded =
-        image::isPng(encoded) ? image::decodePng(encoded, error) : image::decodeWithSdl(encoded, error);
+        image::isPng(encoded) ? image::decodePng(encoded, error, limits) : image::decodeWithSdl(encoded, error, limits);
     if (!decoded) {
         warnRefused(nameForLog, error);
         return std::nullopt;

@@ -11,7 +11,9 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-Texture2D* TextureCache::addImage(const std::string& name) {
+Texture2D* TextureCache::addImage(const std::string& name) { return addImage(name, ImageLimits{}); }
+
+Texture2D* TextureCache::addImage(const std::string& name, const ImageLimits& limits) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
     if (path.empty()) {
         return nullptr;
@@ -19,7 +21,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(path); it != textures_.end()) {
         return it->second.get();
     }
-    std::optional<Image> image = Image::load(path);
+    std::optional<Image> image = Image::load(path, limits);
     if (!image) {
         return nullptr;
     }

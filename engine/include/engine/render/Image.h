@@ -10,6 +10,15 @@
 
 namespace engine {
 
+// The largest picture a caller takes. A decoder refuses a larger one from
+// its header, before it allocates a pixel; the defaults are the engine's own
+// bounds.
+struct ImageLimits {
+    std::int64_t maxWidth = 16384;
+    std::int64_t maxHeight = 16384;
+    std::int64_t maxPixels = std::int64_t{4096} * 4096;
+};
+
 class Image {
 public:
     Image() = default;
@@ -21,8 +30,10 @@ public:
     // Decodes a picture file (PNG, JPEG, BMP, GIF, WebP). Colours are premultiplied by
     // alpha, so a transparent pixel reads (0, 0, 0, 0). Logs one warning and
     // returns nothing for a missing, empty or corrupt file.
-    static std::optional<Image> load(const std::string& path);
-    static std::optional<Image> decode(std::span<const std::uint8_t> encoded, const std::string& nameForLog);
+    // A picture beyond `limits` is refused the same way.
+    static std::optional<Image> load(const std::string& path, const ImageLimits& limits = {});
+    static std::optional<Image> decode(std::span<const std::uint8_t> encoded, const std::string& nameForLog,
+                                       const ImageLimits& limits = {});
 
     // Writes a PNG with alpha (or without: alpha dropped). Premultiplied
     // pixels are un-premultiplied first. Returns false on failure.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ public:
     // The cached texture, or a new one from the file; nullptr when the file
     // is missing or cannot be decoded (the decoder logs why).
     Texture2D* addImage(const std::string& name);
+    // The same, refusing a picture beyond `limits` when it is not cached yet.
+    Texture2D* addImage(const std::string& name, const ImageLimits& limits);
     // nullptr when the file's texture is not cached.
     Texture2D* getTextureForKey(const std::string& name) const;
     // The full path a texture is cached under (empty when it is not cached).

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace engine::image {
@@ -51,12 +52,13 @@ private:
 };
 
 // Set up the transforms to 8-bit RGBA; false when the size is not allowed.
-bool readHeader(png_structp png, png_infop info, Reader& reader) {
+bool readHeader(png_structp png, png_infop info, Reader& reader, const ImageLimits& limits) {
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!sizeAllowed(width, height)) {
-        std::strncpy(reader.error, "picture too large", sizeof reader.error - 1);
+    if (!sizeAllowed(width, height, limits)) {
+        std::snprintf(reader.error, sizeof reader.error, "picture too large (%lu x %lu)",
+                      static_cast<unsigned long>(width), static_cast<unsigned long>(height));
         return false;
     }
     const int colorType = png_get_color_type(png, info);
@@ -94,7 +96,7 @@ bool isPng(std::span<const std::uint8_t> data) {
     return data.size() >= 4 && std::memcmp(data.data() + 1, "PNG", 3) == 0;
 }
 
-std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string& error) {
+std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string& error, const ImageLimits& limits) {
     Reader reader;
     reader.data = data;
     ReadStruct read(reader);
@@ -111,7 +113,7 @@ std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string
         return std::nullopt;
     }
     png_set_read_fn(read.png(), &reader, onRead);
-    if (!readHeader(read.png(), read.info(), reader)) {
+    if (!readHeader(read.png(), read.info(), reader, limits)) {
         error = reader.error;
         return std::nullopt;
     }

@@ -16,9 +16,10 @@ namespace engine::image {
 bool isPng(std::span<const std::uint8_t> data);
 
 // Every bit depth, colour type and interlacing; 16-bit channels keep their
-// high byte; no gamma correction. Sizes beyond Decoded.h's limits are refused
-// before any pixel is allocated. On failure returns nothing and puts the
-// reason in `error`.
-std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string& error);
+// high byte; no gamma correction. Sizes beyond Decoded.h's limits or
+// `limits` are refused before any pixel is allocated. On failure returns
+// nothing and puts the reason in `error`.
+std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string& error,
+                                 const ImageLimits& limits = {});
 
 }  // namespace engine::image

@@ -56,7 +56,8 @@ struct RwDeleter {
 
 }  // namespace
 
-std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error) {
+std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error,
+                                     const ImageLimits& limits) {
     if (encoded.empty()) {
         error = "empty data";
         return std::nullopt;
@@ -76,7 +77,7 @@ std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std:
         return std::nullopt;
     }
     const std::optional<StatedSize> stated = format->size(encoded);
-    if (!stated || !sizeAllowed(stated->width, stated->height)) {
+    if (!stated || !sizeAllowed(stated->width, stated->height, limits)) {
         error = stated ? "picture too large (" + std::to_string(stated->width) + " x " +
                              std::to_string(stated->height) + ")"
                        : "no picture size in the header";
@@ -91,7 +92,7 @@ std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std:
         }
         return std::nullopt;
     }
-    if (!sizeAllowed(loaded->w, loaded->h)) {
+    if (!sizeAllowed(loaded->w, loaded->h, limits)) {
         error = "picture size not allowed (" + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ")";
         return std::nullopt;
     }

@@ -10,9 +10,10 @@
 
 namespace engine::image {
 
-// JPEG, BMP, GIF or WebP. Pictures beyond the limits of Decoded.h are
-// refused from their header, before decoding. On failure returns nothing and puts the reason in
-// `error`.
-std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error);
+// JPEG, BMP, GIF or WebP. Pictures beyond the limits of Decoded.h or
+// `limits` are refused from their header, before decoding. On failure
+// returns nothing and puts the reason in `error`.
+std::optional<Decoded> decodeWithSdl(std::span<const std::uint8_t> encoded, std::string& error,
+                                     const ImageLimits& limits = {});
 
 }  // namespace engine::image
