@@ -9,6 +9,8 @@
 #include "RenderFixture.h"
 #include "TestTextures.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -147,6 +149,40 @@ TEST_F(TextureTest, CacheKeysByFullPathAndDropsOnlyUnusedTextures) {
     EXPECT_EQ(cache.size(), 0u);
     sprite->setPosition(50, 50);
     EXPECT_TRUE(near(at(shot(), 50, 50), {255, 0, 0, 255}));  // the sprite still holds its texture
+}
+
+// A scene change lets go of the pictures only the left scene showed, once it
+// is gone (after a fade, when the fade ends); what anything still holds stays.
+TEST_F(TextureTest, SceneChangeDropsCachedPicturesOnlyTheLeftSceneShowed) {
+    for (const char* name : {"left.png", "both.png", "held.png", "next.png"}) {
+        writePicture(name, 4, 4, [](int, int) { return Pixel{255, 0, 0, 255}; });
+    }
+    TextureCache& cache = TextureCache::instance();
+    scene()->addChild(Sprite::create("left.png"));
+    scene()->addChild(Sprite::create("both.png"));
+    RefPtr<Texture2D> held(cache.addImage("held.png"));  // held outside any scene
+    frame();
+
+    Scene* fading = Scene::create();
+    fading->addChild(Sprite::create("both.png"));
+    Director::getInstance().replaceScene(TransitionFade::create(0.5f, fading));
+    frame(20);  // mid-fade: the left scene still shows
+    EXPECT_NE(cache.getTextureForKey("left.png"), nullptr);
+    frame(20);
+    EXPECT_EQ(cache.getTextureForKey("left.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("both.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("held.png"), held.get());
+
+    Scene* next = Scene::create();
+    next->addChild(Sprite::create("next.png"));
+    Director::getInstance().replaceScene(next);
+    frame();
+    EXPECT_EQ(cache.getTextureForKey("both.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("next.png"), nullptr);
+    const TextureCache::Usage usage = cache.getUsage();
+    EXPECT_EQ(usage.textures, 2u);
+    EXPECT_EQ(usage.bytes, 2u * 4 * 4 * 4);
+    EXPECT_EQ(usage.unusedTextures, 0u);
 }
 
 TEST_F(TextureTest, MissingPictureDrawsThePlaceholderAndWarnsOnce) {

@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/PendingRenderWork.h"
 #include "engine/render/PngWriteQueue.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -50,9 +51,9 @@ void Director::replaceScene(Scene* scene) {
 
 bool Director::isTransitionRunning() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
 
-void Director::applyPendingScene() {
+bool Director::applyPendingScene() {
     if (!next_) {
-        return;
+        return false;
     }
     RefPtr<Scene> old = running_;
     RefPtr<Scene> incoming = std::move(next_);
@@ -67,12 +68,12 @@ void Director::applyPendingScene() {
         oldTransition->onExit();
         oldTransition->cleanup();
         incoming->onEnterTransitionDidFinish();
-        return;
+        return true;
     }
     if (newTransition != nullptr) {
         running_ = incoming;
         newTransition->start(old.get());
-        return;
+        return false;  // the old scene plays in the fade until it ends
     }
     if (old) {
         old->onExitTransitionDidStart();
@@ -82,6 +83,7 @@ void Director::applyPendingScene() {
     running_ = incoming;
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
+    return old != nullptr;
 }
 
 void Director::mainLoop(float dt) {
@@ -101,11 +103,15 @@ void Director::mainLoop(float dt) {
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get()); t != nullptr && t->isFinished() && !next_) {
         next_ = t->getInScene();
     }
-    applyPendingScene();
+    const bool released = applyPendingScene();
     if (view_) {
         view_->renderFrame(running_.get());
     }
     AutoreleasePool::instance().drain();
+    if (released) {
+        // Pictures only the left scene showed; a scene that shows one again loads it again.
+        TextureCache::instance().removeUnusedTextures();
+    }
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {

@@ -214,8 +214,13 @@ void GLRenderer::flush() {
             glUniform1f(loc, alphaTests_.back());
         }
     }
+    const unsigned textureName = batch_.texture != nullptr ? batch_.texture->getName() : 0;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch_.texture != nullptr ? batch_.texture->getName() : 0);
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    if (textureName != lastTexture_) {
+        ++textureChanges_;
+        lastTexture_ = textureName;
+    }
     if (batch_.state != nullptr && program == batch_.state->getGLProgram()) {
         batch_.state->apply();
     }
@@ -244,6 +249,10 @@ void GLRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    triangles_ += static_cast<unsigned>(indices_.size() / 3);
+    if (recorder_ != nullptr) {
+        recorder_->push_back({textureName, batch_.blend, projection, vertices_, indices_});
+    }
 
     vertices_.clear();
     indices_.clear();

@@ -47,6 +47,22 @@ std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {
     return {};
 }
 
+TextureCache::Usage TextureCache::getUsage() const {
+    Usage usage;
+    for (const auto& [path, texture] : textures_) {
+        const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
+                                  static_cast<std::size_t>(texture->getPixelsHigh()) *
+                                  static_cast<std::size_t>(Texture2D::bytesPerPixel(texture->getPixelFormat()));
+        ++usage.textures;
+        usage.bytes += bytes;
+        if (texture->getReferenceCount() == 1) {
+            ++usage.unusedTextures;
+            usage.unusedBytes += bytes;
+        }
+    }
+    return usage;
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::removeUnusedTextures() {

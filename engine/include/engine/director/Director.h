@@ -8,7 +8,8 @@
 //   3. run the scheduler (updates, then timers), then the actions;
 //   4. apply a pending scene change;
 //   5. render through the view, if there is one;
-//   6. drain the autorelease pool.
+//   6. drain the autorelease pool; when a scene was released this frame,
+//      drop the cached textures nothing holds any more.
 
 #include <cstdint>
 #include <memory>
@@ -89,7 +90,8 @@ public:
 private:
     Director();
     ~Director();
-    void applyPendingScene();
+    // True when the replacement released a scene.
+    bool applyPendingScene();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

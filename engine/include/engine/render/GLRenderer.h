@@ -4,6 +4,7 @@
 // Render targets and the screen are a stack of targets, each with its
 // framebuffer, viewport and the design area it shows.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,9 +27,27 @@ public:
     void drawQuad(Texture2D* texture, BlendFunc blend, GLProgramState* state, const Vertex (&quad)[4]) override;
     void flush() override;
 
-    // Draw calls sent since the last reset (the views reset per frame).
+    // Draw calls sent since the last reset (the views reset per frame), the
+    // times the texture changed from one draw call to the next, and the
+    // triangles drawn.
     unsigned getDrawCalls() const { return drawCalls_; }
-    void resetDrawCalls() { drawCalls_ = 0; }
+    unsigned getTextureChanges() const { return textureChanges_; }
+    unsigned getTriangles() const { return triangles_; }
+    void resetDrawCalls() {
+        drawCalls_ = textureChanges_ = triangles_ = 0;
+        lastTexture_ = kNoTexture;
+    }
+
+    // One draw call as sent, for replaying the same work on bare GL (benchmarks).
+    struct RecordedDraw {
+        unsigned texture = 0;  // GL name
+        BlendFunc blend;
+        std::array<float, 16> projection{};
+        std::vector<Vertex> vertices;
+        std::vector<std::uint16_t> indices;
+    };
+    // While set, every draw call is also appended to `out`.
+    void setRecorder(std::vector<RecordedDraw>* out) { recorder_ = out; }
     // Off: every draw goes out on its own (for comparison).
     void setBatchingEnabled(bool on) { batching_ = on; }
     bool isBatchingEnabled() const { return batching_; }
@@ -80,7 +99,12 @@ private:
     std::vector<float> alphaTests_;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
+    static constexpr unsigned kNoTexture = ~0u;
     unsigned drawCalls_ = 0;
+    unsigned textureChanges_ = 0;
+    unsigned triangles_ = 0;
+    unsigned lastTexture_ = kNoTexture;
+    std::vector<RecordedDraw>* recorder_ = nullptr;
     bool batching_ = true;
     int stencilDepth_ = 0;
 };

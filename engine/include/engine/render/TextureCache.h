@@ -30,6 +30,16 @@ public:
     void removeUnusedTextures();
     void removeTexture(Texture2D* texture);
     std::size_t size() const { return textures_.size(); }
+
+    // What the cache holds, in textures and pixel bytes (the GPU copy; the
+    // CPU copy is as large again). Unused: held by the cache alone.
+    struct Usage {
+        std::size_t textures = 0;
+        std::size_t bytes = 0;
+        std::size_t unusedTextures = 0;
+        std::size_t unusedBytes = 0;
+    };
+    Usage getUsage() const;
     // A fresh cache (tests).
     void reset() { removeAllTextures(); }
 
