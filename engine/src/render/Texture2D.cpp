@@ -123,31 +123,79 @@ Texture2D::~Texture2D() {
     }
 }
 
+namespace {
+
+// The bytes width x height pixels of `format` take; 0 for sizes a texture refuses.
+std::size_t neededBytes(Texture2D::PixelFormat format, int width, int height, std::size_t length) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        log::warning(kTag, "refused texture data of " + std::to_string(width) + " x " + std::to_string(height));
+        return 0;
+    }
+    const std::size_t needed =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Texture2D::bytesPerPixel(format);
+    if (length < needed) {
+        log::warning(kTag,
+                     "texture data too short: " + std::to_string(length) + " bytes for " + std::to_string(needed));
+        return 0;
+    }
+    return needed;
+}
+
+}  // namespace
+
 bool Texture2D::initWithData(const void* data, std::size_t length, PixelFormat format, int width, int height,
                              bool premultiplied) {
     if (format == PixelFormat::Default) {
         format = PixelFormat::RGBA8888;
     }
-    if (data == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (data == nullptr) {
         log::warning(kTag, "refused texture data of " + std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
-    const std::size_t needed =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerPixel(format);
-    if (length < needed) {
-        log::warning(kTag,
-                     "texture data too short: " + std::to_string(length) + " bytes for " + std::to_string(needed));
+    const std::size_t needed = neededBytes(format, width, height, length);
+    if (needed == 0) {
         return false;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    pixels_.assign(bytes, bytes + needed);
+    std::vector<std::uint8_t> pixels(bytes, bytes + needed);
+    return initWithData(std::move(pixels), format, width, height, premultiplied);
+}
+
+bool Texture2D::initWithData(std::vector<std::uint8_t>&& pixels, PixelFormat format, int width, int height,
+                             bool premultiplied) {
+    if (format == PixelFormat::Default) {
+        format = PixelFormat::RGBA8888;
+    }
+    const std::size_t needed = neededBytes(format, width, height, pixels.size());
+    if (needed == 0) {
+        return false;
+    }
+    pixels.resize(needed);
+    pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
     format_ = format;
     premultiplied_ = premultiplied;
     gpuOnly_ = false;
     dirty_ = true;
+    dirtyRowsBegin_ = dirtyRowsEnd_ = 0;
     return true;
+}
+
+void Texture2D::markRowsDirty(int firstRow, int rowCount) {
+    const int begin = std::max(firstRow, 0);
+    const int end = static_cast<int>(
+        std::min(static_cast<long long>(firstRow) + std::max(rowCount, 0), static_cast<long long>(height_)));
+    if (begin >= end || gpuOnly_) {
+        return;
+    }
+    if (dirtyRowsEnd_ > dirtyRowsBegin_) {
+        dirtyRowsBegin_ = std::min(dirtyRowsBegin_, begin);
+        dirtyRowsEnd_ = std::max(dirtyRowsEnd_, end);
+    } else {
+        dirtyRowsBegin_ = begin;
+        dirtyRowsEnd_ = end;
+    }
 }
 
 bool Texture2D::initWithImage(const Image& image) {
@@ -197,7 +245,7 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
             (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * bpp;
         std::memcpy(pixels_.data() + dst, src + static_cast<std::size_t>(row) * rowBytes, rowBytes);
     }
-    dirty_ = true;
+    markRowsDirty(y, height);
     return true;
 }
 
@@ -223,13 +271,22 @@ unsigned Texture2D::getName() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         dirty_ = true;
     }
-    if (dirty_) {
+    if (dirty_ || dirtyRowsEnd_ > dirtyRowsBegin_) {
         const GLFormat gl = glFormatOf(format_);
         glBindTexture(GL_TEXTURE_2D, glName_);
+        // Rows are tightly packed: a 16-bit row of odd width is not a multiple of 4 bytes.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), width_, height_, 0, gl.format, gl.type,
-                     gpuOnly_ ? nullptr : pixels_.data());
+        if (dirty_) {
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), width_, height_, 0, gl.format, gl.type,
+                         gpuOnly_ ? nullptr : pixels_.data());
+        } else {
+            const std::size_t rowBytes =
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytesPerPixel(format_));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyRowsBegin_, width_, dirtyRowsEnd_ - dirtyRowsBegin_, gl.format,
+                            gl.type, pixels_.data() + static_cast<std::size_t>(dirtyRowsBegin_) * rowBytes);
+        }
         dirty_ = false;
+        dirtyRowsBegin_ = dirtyRowsEnd_ = 0;
     }
     return glName_;
 }

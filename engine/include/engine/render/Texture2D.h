@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -44,6 +45,9 @@ public:
     // Data from raw pixels is taken as premultiplied when `premultiplied`.
     bool initWithData(const void* data, std::size_t length, PixelFormat format, int width, int height,
                       bool premultiplied);
+    // Takes the buffer itself (no copy); it must hold at least width x height pixels.
+    bool initWithData(std::vector<std::uint8_t>&& pixels, PixelFormat format, int width, int height,
+                      bool premultiplied);
     // From an image, converted to the default format when that is not RGBA8888.
     bool initWithImage(const Image& image);
     // A texture drawn into on the GPU (render targets): no CPU pixels.
@@ -57,7 +61,15 @@ public:
         return pixels_;
     }
     void markDirty() { dirty_ = true; }
-    bool isDirty() const { return dirty_; }
+    bool isDirty() const { return dirty_ || dirtyRowsEnd_ > dirtyRowsBegin_; }
+
+    // The CPU copy for writing in place without marking anything: say which
+    // rows changed with markRowsDirty, or they never reach the GPU.
+    std::span<std::uint8_t> pixelsForWriting() { return pixels_; }
+    // Rows [firstRow, firstRow + rowCount) (top first) go up at the next
+    // upload; once the GPU texture exists only that band is sent
+    // (glTexSubImage2D). Bands merge into the one band that covers them.
+    void markRowsDirty(int firstRow, int rowCount);
 
 private:
     struct Impl;
@@ -67,7 +79,10 @@ private:
     PixelFormat format_ = PixelFormat::RGBA8888;
     bool premultiplied_ = true;
     unsigned glName_ = 0;
+    // dirty_: the whole picture must go up; otherwise only the row band.
     bool dirty_ = true;
+    int dirtyRowsBegin_ = 0;
+    int dirtyRowsEnd_ = 0;
     bool gpuOnly_ = false;
 };
 
