@@ -34,8 +34,8 @@ std::optional<FillBox> fillBoxOf(engine::Vec2 position, engine::Size contentSize
     return box;
 }
 
-std::optional<PagePixel> pagePixelOf(engine::Vec2 point, engine::Vec2 position, engine::Size contentSize,
-                                     float scaleX, float scaleY, int pixelsWide, int pixelsHigh) {
+std::optional<PagePixel> pagePixelOf(engine::Vec2 point, engine::Vec2 position, engine::Size contentSize, float scaleX,
+                                     float scaleY, int pixelsWide, int pixelsHigh) {
     const std::optional<FillBox> box = fillBoxOf(position, contentSize, scaleX, scaleY);
     if (!box || pixelsWide <= 0 || pixelsHigh <= 0) {
         return std::nullopt;

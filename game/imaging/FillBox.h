@@ -32,7 +32,7 @@ std::optional<FillBox> fillBoxOf(engine::Vec2 position, engine::Size contentSize
 
 // The pixel of a page of pixelsWide x pixelsHigh under `point` (in the
 // parent's space), or nothing when the point lies outside the sprite's box.
-std::optional<PagePixel> pagePixelOf(engine::Vec2 point, engine::Vec2 position, engine::Size contentSize,
-                                     float scaleX, float scaleY, int pixelsWide, int pixelsHigh);
+std::optional<PagePixel> pagePixelOf(engine::Vec2 point, engine::Vec2 position, engine::Size contentSize, float scaleX,
+                                     float scaleY, int pixelsWide, int pixelsHigh);
 
 }  // namespace imaging

@@ -48,8 +48,8 @@ MutableTexture* MutableTexture::create(std::vector<std::uint8_t> data, EngineFor
 MutableTexture::MutableTexture() = default;
 MutableTexture::~MutableTexture() = default;
 
-bool MutableTexture::initWithData(std::vector<std::uint8_t> data, EngineFormat format, int pixelsWide,
-                                  int pixelsHigh, engine::Size contentSize, bool premultiplied) {
+bool MutableTexture::initWithData(std::vector<std::uint8_t> data, EngineFormat format, int pixelsWide, int pixelsHigh,
+                                  engine::Size contentSize, bool premultiplied) {
     if (!Texture2D::initWithData(std::move(data), format, pixelsWide, pixelsHigh, premultiplied)) {
         return false;
     }

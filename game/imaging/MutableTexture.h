@@ -29,9 +29,8 @@ bool engineFormatOf(PixelFormat code, engine::Texture2D::PixelFormat& format);
 class MutableTexture : public engine::Texture2D {
 public:
     // Autoreleased; nullptr (the buffer freed) when initWithData refuses.
-    static MutableTexture* create(std::vector<std::uint8_t> data, engine::Texture2D::PixelFormat format,
-                                  int pixelsWide, int pixelsHigh, engine::Size contentSize,
-                                  bool premultiplied = true);
+    static MutableTexture* create(std::vector<std::uint8_t> data, engine::Texture2D::PixelFormat format, int pixelsWide,
+                                  int pixelsHigh, engine::Size contentSize, bool premultiplied = true);
 
     MutableTexture();
     ~MutableTexture() override;

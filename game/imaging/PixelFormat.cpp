@@ -3,7 +3,9 @@
 namespace imaging {
 namespace {
 
-unsigned load16(const std::uint8_t* unit) { return static_cast<unsigned>(unit[0]) | (static_cast<unsigned>(unit[1]) << 8); }
+unsigned load16(const std::uint8_t* unit) {
+    return static_cast<unsigned>(unit[0]) | (static_cast<unsigned>(unit[1]) << 8);
+}
 
 void store16(std::uint8_t* unit, unsigned v) {
     unit[0] = static_cast<std::uint8_t>(v & 0xFF);
@@ -41,7 +43,8 @@ Rgba readPixel(PixelFormat format, const std::uint8_t* unit) {
         }
         case PixelFormat::RGB5A1: {
             const unsigned v = load16(unit);
-            return {byte((v >> 8) & 0xF8), byte((v >> 3) & 0xF8), byte((v << 2) & 0xF8), (v & 1) != 0 ? byte(255) : byte(0)};
+            return {byte((v >> 8) & 0xF8), byte((v >> 3) & 0xF8), byte((v << 2) & 0xF8),
+                    (v & 1) != 0 ? byte(255) : byte(0)};
         }
         case PixelFormat::Unsupported: break;
     }
@@ -59,7 +62,9 @@ bool writePixel(PixelFormat format, std::uint8_t* unit, Rgba c) {
             return true;
         case PixelFormat::RGB565: store16(unit, ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); return true;
         case PixelFormat::A8: unit[0] = c.a; return true;
-        case PixelFormat::RGBA4444: store16(unit, ((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4)); return true;
+        case PixelFormat::RGBA4444:
+            store16(unit, ((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
+            return true;
         case PixelFormat::RGB5A1:
             store16(unit, ((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a != 0 ? 1u : 0u));
             return true;

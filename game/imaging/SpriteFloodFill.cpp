@@ -45,10 +45,9 @@ bool SpriteFloodFill::initWithImage(const engine::Image& page, bool unused) {
     }
     texture->release();
     const engine::Size size{static_cast<float>(page.width()), static_cast<float>(page.height())};
-    if (!texture->initWithData(MutableTexture::keepData(page.pixels().data(),
-                                                        static_cast<unsigned>(page.pixels().size())),
-                               engine::Texture2D::PixelFormat::RGBA8888, page.width(), page.height(), size,
-                               page.premultiplied()) ||
+    if (!texture->initWithData(
+            MutableTexture::keepData(page.pixels().data(), static_cast<unsigned>(page.pixels().size())),
+            engine::Texture2D::PixelFormat::RGBA8888, page.width(), page.height(), size, page.premultiplied()) ||
         !initWithTexture(texture.get())) {
         fill_.resize(0, 0);
         return false;

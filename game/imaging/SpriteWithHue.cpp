@@ -134,9 +134,8 @@ void SpriteWithHue::updateColorMatrix() {
     hueMatrix(hueMatrixValues_, hue_);
     premultiplyAlpha(hueMatrixValues_, getAlpha());
     if (engine::GLProgramState* state = getGLProgramState()) {
-        state->setUniformCallback("u_hue", [this](engine::GLProgram& program, int location) {
-            hueUniformCallback(program, location);
-        });
+        state->setUniformCallback(
+            "u_hue", [this](engine::GLProgram& program, int location) { hueUniformCallback(program, location); });
     }
 }
 

@@ -27,7 +27,11 @@ TEST(PixelFormatTest, RoundTripTable) {
     };
     const Case cases[] = {
         {"RGBA8888 keeps all four bytes", PixelFormat::RGBA8888, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        {"RGB565 white, no bit replication", PixelFormat::RGB565, {255, 255, 255, 9}, {0xFF, 0xFF}, {248, 252, 248, 255}},
+        {"RGB565 white, no bit replication",
+         PixelFormat::RGB565,
+         {255, 255, 255, 9},
+         {0xFF, 0xFF},
+         {248, 252, 248, 255}},
         {"RGB565 red", PixelFormat::RGB565, {255, 0, 0, 255}, {0x00, 0xF8}, {248, 0, 0, 255}},
         {"RGB565 green keeps six bits", PixelFormat::RGB565, {0, 0xFC, 0, 255}, {0xE0, 0x07}, {0, 252, 0, 255}},
         {"RGB565 blue", PixelFormat::RGB565, {0, 0, 255, 255}, {0x1F, 0x00}, {0, 0, 248, 255}},
@@ -75,8 +79,10 @@ TEST(PixelFormatTest, FormatCodesMapOntoTheEngineEnumByName) {
         int number;
     };
     const Case mapped[] = {
-        {EngineFormat::RGBA8888, PixelFormat::RGBA8888, 2}, {EngineFormat::RGB565, PixelFormat::RGB565, 4},
-        {EngineFormat::A8, PixelFormat::A8, 5},             {EngineFormat::RGBA4444, PixelFormat::RGBA4444, 8},
+        {EngineFormat::RGBA8888, PixelFormat::RGBA8888, 2},
+        {EngineFormat::RGB565, PixelFormat::RGB565, 4},
+        {EngineFormat::A8, PixelFormat::A8, 5},
+        {EngineFormat::RGBA4444, PixelFormat::RGBA4444, 8},
         {EngineFormat::RGB5A1, PixelFormat::RGB5A1, 9},
     };
     for (const Case& c : mapped) {

@@ -84,7 +84,8 @@ Page scanlineFill(Page page, int x, int y, Rgba colour, int perStep = -1) {
 // Random pages of a few colours: some share R, G and B but not alpha, so
 // matching must ignore alpha; walls are dense enough to cut many regions.
 Page randomPage(std::mt19937& random, int w, int h) {
-    const Rgba palette[] = {{255, 255, 255, 255}, {255, 255, 255, 90}, {0, 0, 0, 255}, {255, 0, 0, 255}, {254, 0, 0, 255}};
+    const Rgba palette[] = {
+        {255, 255, 255, 255}, {255, 255, 255, 90}, {0, 0, 0, 255}, {255, 0, 0, 255}, {254, 0, 0, 255}};
     std::discrete_distribution<int> pick({50, 10, 30, 7, 3});
     Page page = blank(w, h, palette[0]);
     for (int y = 0; y < h; ++y) {

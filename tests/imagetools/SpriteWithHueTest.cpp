@@ -51,8 +51,7 @@ TEST_F(SpriteWithHueTest, DrawsItsPictureTurnedByTheHue) {
 }
 
 TEST_F(SpriteWithHueTest, GreyStaysGrey) {
-    SpriteWithHue* sprite =
-        SpriteWithHue::createWithTexture(render_test::solidTexture(20, 20, {128, 128, 128, 255}));
+    SpriteWithHue* sprite = SpriteWithHue::createWithTexture(render_test::solidTexture(20, 20, {128, 128, 128, 255}));
     sprite->setPosition(100, 100);
     scene()->addChild(sprite);
     sprite->setHue(1.0f);
