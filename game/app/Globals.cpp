@@ -18,6 +18,16 @@ bool isExitYesTap = false;
 int whichScreenNo = 1;
 bool isCommonPop = false;
 bool isLoadingScreen = false;
+int var_Pintacaketype = 0;
+int WhichClrPg = 1;
+bool isFloodFill = false;
+int EarnedCoins = 0;
+int TotalPayment = 0;
+int Popuptype = 1;
+int WhichShopSelected = 0;
+float ShopLevelSceneX[100] = {};
+bool isFirstTimeShop = true;
+bool isCoinLvlStart = false;
 
 bool isLevelUnlocked(int level) { return level >= 0 && level < 50 && isVideo[level]; }
 
@@ -47,4 +57,15 @@ void resetGlobals() {
     whichScreenNo = 1;
     isCommonPop = false;
     isLoadingScreen = false;
+    var_Pintacaketype = 0;
+    WhichClrPg = 1;
+    isFloodFill = false;
+    EarnedCoins = 0;
+    TotalPayment = 0;
+    Popuptype = 1;
+    WhichShopSelected = 0;
+    for (float& x : ShopLevelSceneX)
+        x = 0.0f;
+    isFirstTimeShop = true;
+    isCoinLvlStart = false;
 }

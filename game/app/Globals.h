@@ -23,6 +23,26 @@ extern int whichScreenNo;  // level menu page, 1 or 2
 extern bool isCommonPop;   // a shopping popup is up
 extern bool isLoadingScreen;
 
+// Cake level: the pinata shape 1..4 chosen in its second part, 0 until one is
+// chosen; the decoration part reads it. Never reset within a run.
+extern int var_Pintacaketype;
+// Coloring book: the page 1..16 and the fill mode (false: brush). They
+// outlive the scene, which is rebuilt on every page, mode and reset change.
+extern int WhichClrPg;
+extern bool isFloodFill;
+// Shopping: the purse, the bill, the next popup's kind (1 coin intro, 2 not
+// enough coins, 3 time up, 4 enough coins), the chosen shop (1 jewellery,
+// 2 dress, 3 gift, 4 ritual; 0 none), each shop's remembered scroll (index =
+// shop), no shop front touched yet, and the coin game may start its turn.
+// Kept for the whole run; only the writers of each change them.
+extern int EarnedCoins;
+extern int TotalPayment;
+extern int Popuptype;
+extern int WhichShopSelected;
+extern float ShopLevelSceneX[100];
+extern bool isFirstTimeShop;
+extern bool isCoinLvlStart;
+
 // Range-checked reads of the indexed globals: out of range reads as locked
 // and empty.
 bool isLevelUnlocked(int level);

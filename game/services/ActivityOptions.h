@@ -3,6 +3,7 @@
 // overlay order, driver, gate, drop test, miss, back key and panel buttons.
 
 #include <string>
+#include <vector>
 
 // Which of the settings panel's Done, Save and Skip buttons a scene shows.
 enum PanelButton : unsigned {
@@ -13,8 +14,13 @@ enum PanelButton : unsigned {
 };
 
 struct ActivityOptions {
-    // Overlays first, or the screen name, banner poll and tag first.
-    enum class OverlayOrder { OverlaysFirst, ScreenFirst };
+    // Overlays first, or the screen name, banner poll and tag first, or the
+    // order of `initOrder`.
+    enum class OverlayOrder { OverlaysFirst, ScreenFirst, Listed };
+    // The parts of init that a scene orders: the three shared overlays, the
+    // screen name with the banner poll and the tag, and the scene's own
+    // overlay (`addOwnOverlays`).
+    enum class InitPart { Panel, Particle, Hint, Screen, Own };
     // T: toolEntry + showHint; H: showHint alone; N: ShowNextTool + playVocal.
     enum class Driver { None, ToolEntry, HintOnly, NextTool };
     // What refuses a touch while an animation holds `backgroundSprite`.
@@ -23,7 +29,8 @@ struct ActivityOptions {
     enum class DropTest { TouchMoved, TouchEnded, PerStep };
     // When the hint comes back after a missed drop.
     enum class MissHint { AfterDelay, OnArrival, Never };
-    enum class BackKey { Stopping, Empty };
+    // Own: the scene's `onOwnBackKey` (a scene without a settings panel).
+    enum class BackKey { Stopping, Empty, Own };
     // How init starts the first step.
     enum class FirstStep { ByDriver, None };
     // What runs the spoken instruction's delay: `timerNode` (never holds
@@ -36,6 +43,7 @@ struct ActivityOptions {
     std::string backgroundPicture;
 
     OverlayOrder overlayOrder = OverlayOrder::OverlaysFirst;
+    std::vector<InitPart> initOrder;
     bool hasSettingPanel = true;
     bool hasParticleLayer = true;
     bool hasHintLayer = true;
@@ -46,6 +54,8 @@ struct ActivityOptions {
     float bannerInterval = 0.1f;
     unsigned panelButtonsShown = PanelNone;
 
+    // `currentStep` while init runs (a scene may raise it in `afterFrameInit`).
+    int stepAtInit = 1;
     FirstStep firstStep = FirstStep::ByDriver;
     Driver driver = Driver::None;
     // T: `showHint` after `toolEntry`; N: the first `ShowNextTool` after init.
@@ -53,6 +63,16 @@ struct ActivityOptions {
     float firstNextToolDelay = 0.3f;
 
     VoiceOn voiceOn = VoiceOn::TimerNode;
+    // The voice says the text of the step current when it speaks, not of
+    // the step that asked.
+    bool voiceReadsTextWhenSpoken = false;
+    // One invisible sprite is both `timerNode` and `tipProbe`.
+    bool timerIsProbe = false;
+    // Besides `isExitShow` and `isLvlComplete`, flags under which every
+    // touch is ignored (a shopping popup's `isCommonPop`).
+    std::vector<const bool*> modalFlags;
+    // Events of two fingers reach `onFingersMoved`; drags still follow one.
+    bool twoFingers = false;
 
     BusyGate busyGate = BusyGate::None;
     DropTest dropTest = DropTest::TouchMoved;

@@ -49,14 +49,18 @@ bool ActivityScene::init() {
 
     takeDesignScaleOfWindow(*this);
     touchEndCount = 1;
-    currentStep = 1;
+    currentStep = options_.stepAtInit;
+    beforeFrameInit();
 
+    using Part = ActivityOptions::InitPart;
+    std::vector<Part> order = options_.initOrder;
     if (options_.overlayOrder == ActivityOptions::OverlayOrder::OverlaysFirst) {
-        addOverlays();
-        sendScreenAndBanner();
-    } else {
-        sendScreenAndBanner();
-        addOverlays();
+        order = {Part::Panel, Part::Particle, Part::Hint, Part::Screen};
+    } else if (options_.overlayOrder == ActivityOptions::OverlayOrder::ScreenFirst) {
+        order = {Part::Screen, Part::Panel, Part::Particle, Part::Hint};
+    }
+    for (Part part : order) {
+        addInitPart(part);
     }
     showPanelButtons(options_.panelButtonsShown);
 
@@ -69,8 +73,12 @@ bool ActivityScene::init() {
     addChild(backgroundSprite, 0);
     timerNode = addSprite("dummydot.png", 683, 384, -1);
     timerNode->setVisible(false);
-    tipProbe = addSprite("dummydot.png", 683, 384);
-    tipProbe->setVisible(false);
+    if (options_.timerIsProbe) {
+        tipProbe = timerNode;
+    } else {
+        tipProbe = addSprite("dummydot.png", 683, 384);
+        tipProbe->setVisible(false);
+    }
     if (options_.driver == ActivityOptions::Driver::NextTool) {
         dropMarker = addSprite("dummydot.png", 683, 384);
         dropMarker->setVisible(false);
@@ -86,27 +94,38 @@ bool ActivityScene::init() {
     startFirstStep();
     registerListeners();
     scheduleUpdate();
+    afterFrameInit();
     return true;
 }
 
-void ActivityScene::addOverlays() {
-    if (options_.hasSettingPanel) {
-        settingPanel = setting_penal::create();
-        if (settingPanel != nullptr) {
-            addChild(settingPanel, options_.panelZ);
-        }
-    }
-    if (options_.hasParticleLayer) {
-        particleLayer = Particle::create();
-        if (particleLayer != nullptr) {
-            addChild(particleLayer, options_.particleZ);
-        }
-    }
-    if (options_.hasHintLayer) {
-        hintLayer = Hint::create();
-        if (hintLayer != nullptr) {
-            addChild(hintLayer, options_.hintZ);
-        }
+void ActivityScene::addInitPart(ActivityOptions::InitPart part) {
+    switch (part) {
+        case ActivityOptions::InitPart::Panel:
+            if (options_.hasSettingPanel && settingPanel == nullptr) {
+                settingPanel = setting_penal::create();
+                if (settingPanel != nullptr) {
+                    addChild(settingPanel, options_.panelZ);
+                }
+            }
+            break;
+        case ActivityOptions::InitPart::Particle:
+            if (options_.hasParticleLayer && particleLayer == nullptr) {
+                particleLayer = Particle::create();
+                if (particleLayer != nullptr) {
+                    addChild(particleLayer, options_.particleZ);
+                }
+            }
+            break;
+        case ActivityOptions::InitPart::Hint:
+            if (options_.hasHintLayer && hintLayer == nullptr) {
+                hintLayer = Hint::create();
+                if (hintLayer != nullptr) {
+                    addChild(hintLayer, options_.hintZ);
+                }
+            }
+            break;
+        case ActivityOptions::InitPart::Screen: sendScreenAndBanner(); break;
+        case ActivityOptions::InitPart::Own: addOwnOverlays(); break;
     }
 }
 
@@ -202,11 +221,15 @@ void ActivityScene::speakOnce(int step, float delay) {
     }
     isHintSpoken[step] = true;
     onStepAnnounced(step);
-    // The text of the step that asked, even if the step moves on meanwhile.
+    // The text of the step that asked, even if the step moves on meanwhile,
+    // unless the scene says the voice reads the step current by then.
     const std::string text = instructionTexts[step];
+    const bool late = options_.voiceReadsTextWhenSpoken;
     Node* voice = options_.voiceOn == ActivityOptions::VoiceOn::Background ? backgroundSprite : timerNode;
-    voice->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([text] {
-                                          TextToSpeechController::text_To_Speech(text, strVocalLang);
+    voice->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, text, late] {
+                                          const std::string& said =
+                                              late && validStep(currentStep) ? instructionTexts[currentStep] : text;
+                                          TextToSpeechController::text_To_Speech(said, strVocalLang);
                                       })));
 }
 
@@ -374,6 +397,10 @@ void ActivityScene::hideHints() {
 void ActivityScene::onKeyReleased(KeyCode key, Event* event) {
     (void)event;
     if (key != KeyCode::Back || options_.backKey == ActivityOptions::BackKey::Empty) {
+        return;
+    }
+    if (options_.backKey == ActivityOptions::BackKey::Own) {
+        onOwnBackKey();
         return;
     }
     AudioEngine::instance().stopAllEffects();

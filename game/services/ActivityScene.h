@@ -96,6 +96,8 @@ public:
                               engine::Node* parent = nullptr);
     const ActivityOptions& options() const { return options_; }
     int trackedTouchId() const { return trackedTouch_; }
+    // Touches in the event being handled (two at the end of a pinch).
+    std::size_t touchesInEvent() const { return touchesInEvent_; }
 
     // --- Step table ---
     const StepTable& steps() const { return steps_; }
@@ -137,6 +139,10 @@ public:
 
 protected:
     // --- Hooks, in the order init calls them ---
+    // After the design scales, before the overlays and the screen name.
+    virtual void beforeFrameInit() {}
+    // Where `InitPart::Own` stands in `initOrder`.
+    virtual void addOwnOverlays() {}
     virtual void fillInstructionTexts() {}
     // After `backgroundSprite`, `timerNode` and `tipProbe`.
     virtual void buildStage() {}
@@ -146,6 +152,13 @@ protected:
     StepTable& stepTable() { return steps_; }
     // FirstStep::None scenes start here (or later, by themselves).
     virtual void startFirstStep();
+    // The last thing init does, after the listeners and the update.
+    virtual void afterFrameInit() {}
+    // BackKey::Own: the back key is the scene's.
+    virtual void onOwnBackKey() {}
+    // twoFingers: a moved event with two or more touches (all of them, with
+    // their previous and current locations).
+    virtual void onFingersMoved(const std::vector<engine::Touch*>& touches) { (void)touches; }
 
     // --- Step hooks ---
     // A touch the step handles itself (a tap); true ends touch began.
@@ -223,7 +236,7 @@ protected:
     void hideHints();
 
 private:
-    void addOverlays();
+    void addInitPart(ActivityOptions::InitPart part);
     void sendScreenAndBanner();
     void registerListeners();
     bool guarded() const;
@@ -264,6 +277,7 @@ private:
     std::optional<StepTool> held_;
     std::vector<engine::Vec2> followerStarts_;
     int trackedTouch_ = -1;
+    std::size_t touchesInEvent_ = 0;
     int latchedStep_ = -1;
     bool levelFinishing_ = false;
     bool pausedByBackKey_ = false;

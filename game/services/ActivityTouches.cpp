@@ -27,7 +27,11 @@ void pulse(Node* node, float sx, float sy) {
 
 }  // namespace
 
-bool ActivityScene::guarded() const { return isExitShow || isLvlComplete; }
+bool ActivityScene::guarded() const {
+    return isExitShow || isLvlComplete ||
+           std::any_of(options_.modalFlags.begin(), options_.modalFlags.end(),
+                       [](const bool* flag) { return flag != nullptr && *flag; });
+}
 
 Touch* ActivityScene::touchOfInterest(const std::vector<Touch*>& touches) const {
     if (touches.empty()) {
@@ -73,6 +77,7 @@ ActivityOptions::DropTest ActivityScene::dropTestNow() {
 
 void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
+    touchesInEvent_ = touches.size();
     if (touches.empty()) {
         return;
     }
@@ -225,6 +230,10 @@ bool ActivityScene::tryPick(const Vec2& point) {
 
 void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
+    touchesInEvent_ = touches.size();
+    if (options_.twoFingers && touches.size() >= 2 && !guarded()) {
+        onFingersMoved(touches);
+    }
     Touch* touch = touchOfInterest(touches);
     if (touch == nullptr) {
         return;
@@ -277,6 +286,7 @@ void ActivityScene::rubRow(const StepRow& row) {
 
 void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
+    touchesInEvent_ = touches.size();
     Touch* touch = touchOfInterest(touches);
     if (touch == nullptr) {
         return;

@@ -67,16 +67,27 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
         target->visitNode(node);
     }
     target->end();
-    for (Node* node : hidden) {
-        node->setVisible(true);
+    for (Node* node : options.shownAfterCapture.value_or(hidden)) {
+        if (node != nullptr) {
+            node->setVisible(true);
+        }
     }
 
     std::weak_ptr<PhotoSave*> weak = self_;
-    return target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&, bool written) {
+    filePending_ = true;
+    if (options.pollStart == PollStart::AtCapture) {
+        startPoll();
+    }
+    const bool saving = target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&, bool written) {
         if (auto alive = weak.lock(); alive && *alive != nullptr) {
             (*alive)->onSaved(written);
         }
     });
+    if (!saving) {
+        filePending_ = false;
+        scene_->unschedule(kPollKey);
+    }
+    return saving;
 }
 
 bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes) {
@@ -84,13 +95,21 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
 }
 
 void PhotoSave::onSaved(bool written) {
+    filePending_ = false;
     if (!written) {
         // The engine has said why. The gallery would get no picture, or the
         // one before: the save ends here as a refusal does.
+        scene_->unschedule(kPollKey);
         Director::getInstance().getEventDispatcher().setEnabled(true);
         return;
     }
     savedImagePath_ = FileUtils::instance().getWritablePath() + kFileName;
+    if (options_.pollStart == PollStart::AfterSave) {
+        startPoll();
+    }
+}
+
+void PhotoSave::startPoll() {
     // Keyed: a second save restarts the poll instead of adding one.
     scene_->unschedule(kPollKey);
     scene_->schedule([this](float) { isPermissionAccepted(); }, 1.0f, Node::REPEAT_FOREVER, 1.0f, kPollKey);
@@ -105,6 +124,11 @@ void PhotoSave::isPermissionAccepted() {
     }
     const bool given = host.callStaticBool(AndroidJniPackage, "isPermissionGiven", "()Z");
     if (!given && options_.pollMode == PollMode::RepeatUntilGiven) {
+        return;
+    }
+    // Started at the capture, the poll may answer before the file is
+    // written: it asks again rather than hand on no picture.
+    if (given && filePending_) {
         return;
     }
     scene_->unschedule(kPollKey);

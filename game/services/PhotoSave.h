@@ -9,6 +9,7 @@
 // run on the scene's scheduler and end with it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
         StopAfterFirstAnswer,  // a refusal ends the save
         RepeatUntilGiven,      // asked every second until given
     };
+    enum class PollStart {
+        AfterSave,  // the save callback starts it
+        AtCapture,  // the capture starts it; the callback only records the path
+    };
     enum class Ending {
         Gallery,     // "/" + path to SaveImageToGallery, 0.3 s after the answer
         ShareSheet,  // Open_Share_Sheet at once
@@ -29,9 +34,12 @@ public:
     struct Options {
         // An explicit RGBA target with a depth and stencil buffer.
         bool depthStencil = false;
-        // Hidden while the picture is drawn, shown again afterwards.
+        // Hidden while the picture is drawn, shown again afterwards (all of
+        // them, or only `shownAfterCapture` when that is set).
         std::vector<engine::Node*> hiddenDuringCapture;
+        std::optional<std::vector<engine::Node*>> shownAfterCapture;
         PollMode pollMode = PollMode::StopAfterFirstAnswer;
+        PollStart pollStart = PollStart::AfterSave;
         Ending ending = Ending::Gallery;
     };
 
@@ -60,11 +68,14 @@ public:
 
 private:
     void onSaved(bool written);
+    void startPoll();
     void finish();
 
     engine::Node* scene_ = nullptr;
     Options options_;
     std::string savedImagePath_;
+    // Captured, not yet written.
+    bool filePending_ = false;
     // Lets a save callback that outlives this object see that it is gone.
     std::shared_ptr<PhotoSave*> self_;
 };

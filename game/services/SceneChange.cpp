@@ -10,14 +10,31 @@ bool sceneChangeUnderway() {
     return director.hasPendingScene() || director.isTransitionRunning();
 }
 
-bool replaceWithFade(float duration, SceneFactoryFn factory) {
+namespace {
+
+Scene* newSceneIfFree(SceneFactoryFn factory) {
     if (factory == nullptr || sceneChangeUnderway()) {
-        return false;
+        return nullptr;
     }
-    Scene* scene = factory();
+    return factory();
+}
+
+}  // namespace
+
+bool replaceWithFade(float duration, SceneFactoryFn factory) {
+    Scene* scene = newSceneIfFree(factory);
     if (scene == nullptr) {
         return false;
     }
     Director::getInstance().replaceScene(TransitionFade::create(duration, scene));
+    return true;
+}
+
+bool replaceAtOnce(SceneFactoryFn factory) {
+    Scene* scene = newSceneIfFree(factory);
+    if (scene == nullptr) {
+        return false;
+    }
+    Director::getInstance().replaceScene(scene);
     return true;
 }

@@ -146,7 +146,7 @@ struct ProgressCase {
     int endOpacity;
 };
 
-TEST(FrameOpacityProgress, CountsInUnsignedBytesWithoutWrapping) {
+TEST(FrameOpacityProgress, EndingOnTheMoveThatReachesItAndStoppingAtTheEnds) {
     const ProgressCase cases[] = {
         // 150 + 50 is 200, which a signed byte would read as negative.
         {"raising past the signed range", 0, 50, 200, 4, 250}, {"raising stops at 255", 200, 40, 255, 2, 255},
@@ -159,9 +159,11 @@ TEST(FrameOpacityProgress, CountsInUnsignedBytesWithoutWrapping) {
         engine::Sprite* layer = world.activity->redTarget;
         layer->setOpacity(c.start);
         const Rect probe = layer->getBoundingBox();
+        const OpacityCounter counter{c.unit, static_cast<std::uint8_t>(c.threshold), OpacityCounter::End::OnReaching,
+                                     OpacityCounter::Past::Stop};
         int finishedOn = 0;
         for (int event = 1; event <= 6; ++event) {
-            if (opacityProgress(layer, probe, c.unit, static_cast<std::uint8_t>(c.threshold))) {
+            if (opacityProgress(layer, probe, counter)) {
                 EXPECT_EQ(finishedOn, 0);
                 finishedOn = event;
             }
@@ -177,13 +179,61 @@ TEST(FrameOpacityProgress, CountsInUnsignedBytesWithoutWrapping) {
     }
 }
 
+struct CounterCase {
+    const char* name;
+    int start;
+    OpacityCounter counter;
+    int moves;  // the move that ends it
+    int endOpacity;
+};
+
+TEST(FrameOpacityProgress, CountersEndOnTheirOwnMoveAndWrapWhereTheyDo) {
+    using End = OpacityCounter::End;
+    using Past = OpacityCounter::Past;
+    const CounterCase cases[] = {
+        // +1 while not 255: the move that finds it at 255 ends it.
+        {"the move that finds it at 255", 0, {1, 255, End::OnFinding, Past::Wrap}, 256, 255},
+        {"the 251st counted move", 0, {1, 250, End::OnFinding, Past::Wrap}, 251, 250},
+        {"found above 250, by twos from 100", 100, {2, 251, End::OnFinding, Past::Wrap}, 77, 252},
+        {"the move that reaches 255", 0, {1, 255, End::OnReaching, Past::Wrap}, 255, 255},
+        {"lowering finds 0", 30, {-10, 0, End::OnFinding, Past::Wrap}, 4, 0},
+    };
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameWorld world;
+        engine::Sprite* layer = world.activity->redTarget;
+        layer->setOpacity(c.start);
+        const Rect probe = layer->getBoundingBox();
+        int endedOn = 0;
+        for (int move = 1; move <= 300 && endedOn == 0; ++move) {
+            if (opacityProgress(layer, probe, c.counter)) {
+                endedOn = move;
+            }
+        }
+        EXPECT_EQ(endedOn, c.moves);
+        EXPECT_EQ(layer->getOpacity(), c.endOpacity);
+        EXPECT_FALSE(opacityProgress(layer, probe, c.counter)) << "finished: no more progress";
+    }
+
+    // A write past 255 keeps its low eight bits unless the counter stops it.
+    FrameWorld world;
+    engine::Sprite* layer = world.activity->redTarget;
+    layer->setOpacity(200);
+    EXPECT_FALSE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Wrap}));
+    EXPECT_EQ(layer->getOpacity(), 44);
+    layer->setOpacity(200);
+    EXPECT_TRUE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Stop}));
+    EXPECT_EQ(layer->getOpacity(), 255);
+}
+
 TEST(FrameOpacityProgress, OnlyAProbeThatMeetsTheSpriteCounts) {
     FrameWorld world;
     engine::Sprite* layer = world.activity->redTarget;
     layer->setOpacity(0);
-    EXPECT_FALSE(opacityProgress(layer, Rect{0, 0, 10, 10}, 50, 100));
+    const OpacityCounter counter{50, 100, OpacityCounter::End::OnReaching, OpacityCounter::Past::Stop};
+    EXPECT_FALSE(opacityProgress(layer, Rect{0, 0, 10, 10}, counter));
     EXPECT_EQ(layer->getOpacity(), 0);
-    EXPECT_FALSE(opacityProgress(nullptr, Rect{0, 0, 10, 10}, 50, 100));
+    EXPECT_FALSE(opacityProgress(nullptr, Rect{0, 0, 10, 10}, counter));
 }
 
 CompletePopupClass* popupOf(const engine::Node* layer) {

@@ -318,6 +318,39 @@ TEST_F(PhotoSaveTest, FailedWriteHandsNothingToTheGalleryAndSwitchesTouchesOn) {
     EXPECT_TRUE(galleryArguments().empty());
 }
 
+TEST_F(PhotoSaveTest, PollStartedAtTheCaptureAsksASecondLaterAndTheCallbackOnlyRecordsThePath) {
+    world.setPermission(true);
+    PhotoSave::Options options;
+    options.pollStart = PhotoSave::PollStart::AtCapture;
+    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
+    ASSERT_TRUE(layer->capture(options));
+    EXPECT_TRUE(layer->photoSave.isPollRunning()) << "before the file is written";
+    world.step(2);
+    EXPECT_EQ(layer->photoSave.savedImagePath(), picturePath());
+    world.advance(0.9);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+    world.advance(0.15);  // one second after the capture, not after the write
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    world.advance(0.35);
+    EXPECT_EQ(galleryArguments(), std::vector<std::string>{"/" + picturePath()});
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+}
+
+TEST_F(PhotoSaveTest, OnlyTheNodesToShowAgainComeBackAfterTheCapture) {
+    PhotoSave::Options options;
+    options.hiddenDuringCapture = {layer->mark, layer->sticker, layer->other};
+    options.shownAfterCapture = std::vector<engine::Node*>{layer->mark};
+    ASSERT_TRUE(layer->capture(options));
+    EXPECT_TRUE(layer->mark->isVisible());
+    EXPECT_FALSE(layer->sticker->isVisible());
+    EXPECT_FALSE(layer->other->isVisible());
+    world.step(2);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(near(picture->at(5, 95), kWhite)) << "the mark was hidden while the picture was drawn";
+}
+
 TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {
     layer->backdrop->setScale(0.0f);
     EXPECT_FALSE(layer->capture());
