@@ -5,7 +5,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libcurl4-openssl-dev libpugixml-dev zlib1g-dev libpng-dev rapidjson-dev
+  libcurl4-openssl-dev libpugixml-dev zlib1g-dev libpng-dev rapidjson-dev libutfcpp-dev
+  openjdk-17-jdk-headless
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev clang-format

@@ -7,6 +7,8 @@ HostBridge& HostBridge::instance() {
     return bridge;
 }
 
+void HostBridge::useBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
 void HostBridge::registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
                                 Method method) {
     methods_.insert_or_assign(Key{classPath, name, signature}, std::move(method));
@@ -17,10 +19,16 @@ void HostBridge::unregisterMethod(const std::string& classPath, const std::strin
 }
 
 bool HostBridge::hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const {
+    if (backend_) {
+        return backend_->hasMethod(classPath, name, signature);
+    }
     return methods_.contains(Key{classPath, name, signature});
 }
 
-void HostBridge::clear() { methods_.clear(); }
+void HostBridge::clear() {
+    methods_.clear();
+    backend_.reset();
+}
 
 template <class M>
 const M* HostBridge::find(const std::string& classPath, const std::string& name, const std::string& signature) const {
@@ -34,6 +42,9 @@ const M* HostBridge::find(const std::string& classPath, const std::string& name,
 
 // Each call runs a copy, so a method may register or clear others while it runs.
 bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature) {
+    if (backend_) {
+        return backend_->callStaticVoid(classPath, name, signature);
+    }
     const VoidMethod* method = find<VoidMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;
@@ -45,6 +56,9 @@ bool HostBridge::callStaticVoid(const std::string& classPath, const std::string&
 
 bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature,
                                 const std::string& argument) {
+    if (backend_) {
+        return backend_->callStaticVoid(classPath, name, signature, argument);
+    }
     const StringMethod* method = find<StringMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;
@@ -55,6 +69,9 @@ bool HostBridge::callStaticVoid(const std::string& classPath, const std::string&
 }
 
 bool HostBridge::callStaticBool(const std::string& classPath, const std::string& name, const std::string& signature) {
+    if (backend_) {
+        return backend_->callStaticBool(classPath, name, signature);
+    }
     const BoolMethod* method = find<BoolMethod>(classPath, name, signature);
     if (method == nullptr) {
         return false;

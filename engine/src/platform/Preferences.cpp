@@ -28,13 +28,30 @@ void Preferences::useStore(std::unique_ptr<PreferenceStore> store) {
     std::lock_guard lock(mutex_);
     store_ = std::move(store);
     values_ = std::move(loaded);
+    host_.reset();
+}
+
+void Preferences::shareWithHost(std::unique_ptr<HostPreferenceStore> host) {
+    std::lock_guard lock(mutex_);
+    host_ = std::move(host);
+}
+
+std::optional<PreferenceValue> Preferences::lookup(std::string_view key) const {
+    if (host_ && host_->holds(key)) {
+        return host_->get(key);
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 template <class T>
 T Preferences::getNumber(std::string_view key, T defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) {
+    const std::optional<PreferenceValue> found = lookup(key);
+    if (!found) {
         return defaultValue;
     }
     return std::visit(
@@ -54,16 +71,16 @@ T Preferences::getNumber(std::string_view key, T defaultValue) const {
                 return static_cast<T>(v);
             }
         },
-        it->second);
+        *found);
 }
 
 bool Preferences::getBool(std::string_view key, bool defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) {
+    const std::optional<PreferenceValue> found = lookup(key);
+    if (!found) {
         return defaultValue;
     }
-    const bool* value = std::get_if<bool>(&it->second);
+    const bool* value = std::get_if<bool>(&*found);
     return value != nullptr ? *value : defaultValue;
 }
 
@@ -79,16 +96,20 @@ double Preferences::getDouble(std::string_view key, double defaultValue) const {
 
 std::string Preferences::getString(std::string_view key, std::string defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) {
+    const std::optional<PreferenceValue> found = lookup(key);
+    if (!found) {
         return defaultValue;
     }
-    const std::string* value = std::get_if<std::string>(&it->second);
+    const std::string* value = std::get_if<std::string>(&*found);
     return value != nullptr ? *value : defaultValue;
 }
 
 void Preferences::set(std::string_view key, PreferenceValue value) {
     std::lock_guard lock(mutex_);
+    if (host_ && host_->holds(key)) {
+        host_->set(key, value);
+        return;
+    }
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -105,11 +126,15 @@ void Preferences::setString(std::string_view key, std::string value) { set(key, 
 
 bool Preferences::has(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    return values_.find(key) != values_.end();
+    return lookup(key).has_value();
 }
 
 void Preferences::erase(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (host_ && host_->holds(key)) {
+        host_->erase(key);
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
@@ -118,7 +143,8 @@ void Preferences::erase(std::string_view key) {
 
 bool Preferences::flush() {
     std::lock_guard lock(mutex_);
-    return store_->save(values_);
+    const bool hostSaved = !host_ || host_->flush();
+    return store_->save(values_) && hostSaved;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -32,6 +33,7 @@ struct Registration {
 struct HostActivity::State : std::enable_shared_from_this<HostActivity::State> {
     HostSettings settings;
     bool installed = false;
+    RemoteActivity* remote = nullptr;
     std::vector<Registration> registered;
     std::vector<HostCall> calls;
     std::function<void(const HostCall&)> listener;
@@ -57,9 +59,13 @@ struct HostActivity::State : std::enable_shared_from_this<HostActivity::State> {
             return;
         }
         rewardDue.reset();
-        auto& prefs = engine::Preferences::instance();
-        prefs.setBool("AllowApplovin", true);
-        prefs.flush();
+        if (remote != nullptr) {
+            remote->finishRewardedVideo();
+        } else {
+            auto& prefs = engine::Preferences::instance();
+            prefs.setBool("AllowApplovin", true);
+            prefs.flush();
+        }
         engine::log::info(kTag, "rewarded video finished: AllowApplovin = true");
     }
 
@@ -126,88 +132,126 @@ HostActivity::HostActivity() : state_(std::make_shared<State>()) {}
 
 HostActivity::~HostActivity() { uninstall(); }
 
-void HostActivity::install(const HostSettings& settings) {
+namespace {
+
+// What the stand-in does for each method after recording the call.
+struct MethodAct {
+    const char* name;
+    const char* signature;
+    bool onVoicePath;  // on kVoiceClassPath, whatever the package
+    void (*act)(HostActivity::State&, const std::string& arg);
+};
+
+const MethodAct kMethods[] = {
+    {"showInterstitial", "()V", false,
+     [](HostActivity::State& s, const std::string&) {
+         s.interstitialUntil = now() + kInterstitialSeconds;
+         engine::log::info(kTag, "interstitial ad shown");
+     }},
+    {"ShowRewardedVideo", "()V", false,
+     [](HostActivity::State& s, const std::string&) {
+         if (!s.settings.rewardDelay) {
+             engine::log::info(kTag, "rewarded video shown; it never finishes");
+             return;
+         }
+         if (!s.rewardDue) {
+             s.rewardDue = now() + *s.settings.rewardDelay;
+         }
+         postRewardPump(s.shared_from_this());
+         engine::log::info(kTag, "rewarded video shown");
+     }},
+    {"sendLevelCompleteStatus", "(Ljava/lang/String;)V", false,
+     [](HostActivity::State&, const std::string& event) {
+         engine::log::info(kTag, "level complete status: " + event);
+     }},
+    {"storeScreenName", "(Ljava/lang/String;)V", false, [](HostActivity::State&, const std::string&) {}},
+    {"RequestPermission", "()V", false,
+     [](HostActivity::State& s, const std::string&) {
+         engine::log::info(kTag, s.settings.permissionGiven ? "permission given" : "permission refused");
+     }},
+    {"isPermissionGiven", "()Z", false, [](HostActivity::State&, const std::string&) {}},
+    {"SaveImageToGallery", "(Ljava/lang/String;)V", false,
+     [](HostActivity::State& s, const std::string& path) { s.saveToGallery(path); }},
+    {"Open_Share_Sheet", "()V", false,
+     [](HostActivity::State&, const std::string&) { engine::log::info(kTag, "share sheet opened"); }},
+    {"ShowLoadingDialog", "()V", false, [](HostActivity::State& s, const std::string&) { s.loading = true; }},
+    {"DismissLoadingDialog", "()V", false, [](HostActivity::State& s, const std::string&) { s.loading = false; }},
+    {"StopTextToSpeech", "()V", true, [](HostActivity::State&, const std::string&) {}},
+    {"PlayTextToSpeech", "(Ljava/lang/String;)V", true,
+     [](HostActivity::State& s, const std::string& text) {
+         s.spoken.push_back(text);
+         if (s.settings.printSpeech) {
+             std::printf("speak: %s\n", text.c_str());
+             std::fflush(stdout);
+         }
+     }},
+};
+
+}  // namespace
+
+void HostActivity::install(const HostSettings& settings) { install(settings, nullptr); }
+
+void HostActivity::install(const HostSettings& settings, RemoteActivity* remote) {
     uninstall();
     state_->settings = settings;
     state_->installed = true;
+    state_->remote = remote;
+    if (remote != nullptr) {
+        remote->attach(*this);
+    }
     state_->rectads = engine::Preferences::instance().getBool("rectads", false);
     engine::Preferences::instance().setString("PackageNameKivo", settings.packageName);
     engine::Preferences::instance().flush();
+    if (remote != nullptr) {
+        remote->setPermissionGiven(settings.permissionGiven);
+        return;
+    }
 
     auto& bridge = engine::HostBridge::instance();
     const std::string activity = className();
     std::weak_ptr<State> weak = state_;
-    auto add = [&](const std::string& classPath, const std::string& name, const std::string& signature,
-                   auto&& handler) {
-        bridge.registerMethod(classPath, name, signature, std::forward<decltype(handler)>(handler));
-        state_->registered.push_back({classPath, name, signature});
-    };
     // Each method records first, then acts; a stand-in that is gone does nothing.
-    auto simple = [weak](const char* name, void (*act)(State&)) {
-        return [weak, name, act] {
-            if (auto s = weak.lock()) {
+    for (const MethodAct& m : kMethods) {
+        const std::string classPath = m.onVoicePath ? kVoiceClassPath : activity;
+        const std::string signature = m.signature;
+        const std::string name = m.name;
+        if (signature == "()Z") {
+            bridge.registerMethod(classPath, name, signature, [weak, name] {
+                auto s = weak.lock();
+                if (!s) {
+                    return false;
+                }
                 s->record(name);
-                act(*s);
-            }
-        };
-    };
-    auto withText = [weak](const char* name, void (*act)(State&, const std::string&)) {
-        return [weak, name, act](const std::string& text) {
-            if (auto s = weak.lock()) {
-                s->record(name, text);
-                act(*s, text);
-            }
-        };
-    };
-
-    add(activity, "showInterstitial", "()V", simple("showInterstitial", [](State& s) {
-            s.interstitialUntil = now() + kInterstitialSeconds;
-            engine::log::info(kTag, "interstitial ad shown");
-        }));
-    add(activity, "ShowRewardedVideo", "()V", simple("ShowRewardedVideo", [](State& s) {
-            if (!s.settings.rewardDelay) {
-                engine::log::info(kTag, "rewarded video shown; it never finishes");
-                return;
-            }
-            if (!s.rewardDue) {
-                s.rewardDue = now() + *s.settings.rewardDelay;
-            }
-            postRewardPump(s.shared_from_this());
-            engine::log::info(kTag, "rewarded video shown");
-        }));
-    add(activity, "sendLevelCompleteStatus", "(Ljava/lang/String;)V",
-        withText("sendLevelCompleteStatus",
-                 [](State&, const std::string& event) { engine::log::info(kTag, "level complete status: " + event); }));
-    add(activity, "storeScreenName", "(Ljava/lang/String;)V",
-        withText("storeScreenName", [](State&, const std::string&) {}));
-    add(activity, "RequestPermission", "()V", simple("RequestPermission", [](State& s) {
-            engine::log::info(kTag, s.settings.permissionGiven ? "permission given" : "permission refused");
-        }));
-    bridge.registerMethod(activity, "isPermissionGiven", "()Z", [weak] {
-        auto s = weak.lock();
-        if (!s) {
-            return false;
+                return s->settings.permissionGiven;
+            });
+        } else if (signature == "()V") {
+            bridge.registerMethod(classPath, name, signature, [weak, name, act = m.act] {
+                if (auto s = weak.lock()) {
+                    s->record(name);
+                    act(*s, {});
+                }
+            });
+        } else {
+            bridge.registerMethod(classPath, name, signature, [weak, name, act = m.act](const std::string& text) {
+                if (auto s = weak.lock()) {
+                    s->record(name, text);
+                    act(*s, text);
+                }
+            });
         }
-        s->record("isPermissionGiven");
-        return s->settings.permissionGiven;
-    });
-    state_->registered.push_back({activity, "isPermissionGiven", "()Z"});
-    add(activity, "SaveImageToGallery", "(Ljava/lang/String;)V",
-        withText("SaveImageToGallery", [](State& s, const std::string& path) { s.saveToGallery(path); }));
-    add(activity, "Open_Share_Sheet", "()V",
-        simple("Open_Share_Sheet", [](State&) { engine::log::info(kTag, "share sheet opened"); }));
-    add(activity, "ShowLoadingDialog", "()V", simple("ShowLoadingDialog", [](State& s) { s.loading = true; }));
-    add(activity, "DismissLoadingDialog", "()V", simple("DismissLoadingDialog", [](State& s) { s.loading = false; }));
+        state_->registered.push_back({classPath, name, signature});
+    }
+}
 
-    add(kVoiceClassPath, "StopTextToSpeech", "()V", simple("StopTextToSpeech", [](State&) {}));
-    add(kVoiceClassPath, "PlayTextToSpeech", "(Ljava/lang/String;)V",
-        withText("PlayTextToSpeech", [](State& s, const std::string& text) {
-            s.spoken.push_back(text);
-            if (s.settings.printSpeech) {
-                std::printf("speak: %s\n", text.c_str());
-                std::fflush(stdout);
-            }
-        }));
+void HostActivity::received(const std::string& method, std::optional<std::string> arg) {
+    const std::string text = arg.value_or("");
+    state_->record(method, std::move(arg));
+    for (const MethodAct& m : kMethods) {
+        if (method == m.name) {
+            m.act(*state_, text);
+            return;
+        }
+    }
 }
 
 void HostActivity::uninstall() {
@@ -220,13 +264,21 @@ void HostActivity::uninstall() {
     }
     state_->registered.clear();
     state_->installed = false;
+    if (state_->remote != nullptr) {
+        std::exchange(state_->remote, nullptr)->detach();
+    }
     state_->rewardDue.reset();
 }
 
 bool HostActivity::isInstalled() const { return state_->installed; }
 const HostSettings& HostActivity::settings() const { return state_->settings; }
 std::string HostActivity::className() const { return classPathFor(state_->settings.packageName); }
-void HostActivity::setPermissionGiven(bool given) { state_->settings.permissionGiven = given; }
+void HostActivity::setPermissionGiven(bool given) {
+    state_->settings.permissionGiven = given;
+    if (state_->remote != nullptr) {
+        state_->remote->setPermissionGiven(given);
+    }
+}
 
 const std::vector<HostCall>& HostActivity::calls() const { return state_->calls; }
 

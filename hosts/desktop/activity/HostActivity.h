@@ -34,6 +34,20 @@ struct HostSettings {
     bool printSpeech = false;
 };
 
+// The activity's methods when they live elsewhere (a JVM) instead of on the
+// bridge's table: the stand-in keeps its answers there.
+class HostActivity;
+class RemoteActivity {
+public:
+    virtual ~RemoteActivity() = default;
+    // The activity installs (and later uninstalls) itself on the remote side.
+    virtual void attach(HostActivity& activity) = 0;
+    virtual void detach() = 0;
+    virtual void setPermissionGiven(bool given) = 0;
+    // Writes "AllowApplovin" on the remote side, as a finished video does.
+    virtual void finishRewardedVideo() = 0;
+};
+
 class HostActivity {
 public:
     // The voice-over always calls this path, whatever the package name.
@@ -48,6 +62,12 @@ public:
     // Writes "PackageNameKivo" and registers every method on the host bridge
     // (replacing an earlier install of this or another stand-in).
     void install(const HostSettings& settings);
+    // Puts nothing on the bridge: `remote` (kept by the caller while
+    // installed) receives the calls and reports each one with received().
+    void install(const HostSettings& settings, RemoteActivity* remote);
+    // A call the remote activity received: recorded, then answered as the
+    // table's method would (rewards, gallery, speech).
+    void received(const std::string& method, std::optional<std::string> arg);
     // Takes this stand-in's methods off the bridge; calls already made stay recorded.
     void uninstall();
     bool isInstalled() const;

@@ -60,6 +60,7 @@ int runHeadless(const ProgramOptions& o) {
     plan.host.permissionGiven = o.permissionGiven;
     plan.host.galleryDir = o.galleryDir.empty() ? (out / "gallery").string() : o.galleryDir;
     plan.host.printSpeech = o.printSpeech;
+    plan.javaHost = o.javaHost;
     plan.makeView = [](const std::string&) -> engine::RenderView* { return engine::HeadlessView::create(); };
 
     HostActivity activity;
@@ -69,8 +70,13 @@ int runHeadless(const ProgramOptions& o) {
         std::fprintf(stderr, "dovetide: %s\n", error.c_str());
         return 1;
     }
-    const RunResult result = runner.run(parsed.script);
+    RunResult result = runner.run(parsed.script);
     std::fprintf(result.exitCode == 0 ? stdout : stderr, "%s\n", result.message.c_str());
+    // Misuse the Java VM's JNI checks reported fails the run, whatever the script found.
+    for (const std::string& complaint : javaHostComplaints()) {
+        std::fprintf(stderr, "dovetide: Java VM: %s\n", complaint.c_str());
+        result.exitCode = 1;
+    }
     return result.exitCode;
 }
 

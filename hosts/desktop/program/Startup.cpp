@@ -1,5 +1,7 @@
 #include "program/Startup.h"
 
+#include <memory>
+
 #include "activity/HostPreferencesFile.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -9,8 +11,53 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
 #include "services/MoreAppsConfig.h"
+#ifdef DOVETIDE_JAVA_HOST
+#include "java/JavaHost.h"
+#endif
 
 namespace host {
+namespace {
+
+#ifdef DOVETIDE_JAVA_HOST
+// One VM a process: the stand-in stays for every start.
+std::unique_ptr<JavaHost>& javaHost() {
+    static std::unique_ptr<JavaHost> host;
+    return host;
+}
+#endif
+
+// The remote activity for the plan (nullptr: the table), or false with the reason.
+bool prepareJavaHost(const StartupPlan& plan, RemoteActivity*& remote, std::string* error) {
+    remote = nullptr;
+    if (!plan.javaHost) {
+        return true;
+    }
+#ifdef DOVETIDE_JAVA_HOST
+    if (!javaHost()) {
+        javaHost() = JavaHost::start(DOVETIDE_STANDIN_CLASSES, error);
+        if (!javaHost()) {
+            return false;
+        }
+    }
+    javaHost()->sharePreferences();
+    remote = javaHost().get();
+    return true;
+#else
+    *error = "--java-host: this build has no JDK";
+    return false;
+#endif
+}
+
+}  // namespace
+
+std::vector<std::string> javaHostComplaints() {
+#ifdef DOVETIDE_JAVA_HOST
+    if (javaHost()) {
+        return javaHost()->takeComplaints();
+    }
+#endif
+    return {};
+}
 
 bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* error) {
     auto& files = engine::FileUtils::instance();
@@ -20,6 +67,10 @@ bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* err
         prefs.useMemory();
     } else {
         prefs.useFile(files.getWritablePath() + "preferences.json");
+    }
+    RemoteActivity* remote = nullptr;
+    if (!prepareJavaHost(plan, remote, error)) {
+        return false;
     }
     // A refused file is treated as the game treats a corrupt preferences
     // file: read as empty, with one warning, and the launch goes on.
@@ -32,7 +83,7 @@ bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* err
     files.setSearchPaths({plan.assets});
     engine::AudioEngine::instance().setPathResolver(
         [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); });
-    activity.install(plan.host);
+    activity.install(plan.host, remote);
     if (!plan.probeUrl.empty()) {
         MoreAppsConfig::current().probeUrl = plan.probeUrl;
     }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "activity/HostActivity.h"
 
@@ -24,9 +25,14 @@ struct StartupPlan {
     // Makes the view the game draws into; may return nullptr.
     std::function<engine::RenderView*(const std::string& title)> makeView;
     bool viewRequired = false;
+    // The activity's methods and shared preferences in the JVM stand-in.
+    bool javaHost = false;
 };
 
 // False, with the reason in `error`, when a step the host controls failed.
 bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* error);
+
+// The JNI misuses the Java VM reported since the last call; empty without --java-host.
+std::vector<std::string> javaHostComplaints();
 
 }  // namespace host

@@ -23,6 +23,7 @@ std::string usageText() {
            "  --gallery DIR           where saved pictures are copied\n"
            "  --quiet-speech          do not print spoken texts\n"
            "  --probe-url URL         where the cross-promotion connectivity probe goes\n"
+           "  --java-host             the host activity is the Java stand-in, called through JNI\n"
            "  --headless              run a script without a window:\n"
            "      --script FILE       the script to run (required)\n"
            "      --out DIR           output folder: shots, dumps, events.jsonl\n"
@@ -56,6 +57,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const s
             o.permissionGiven = false;
         } else if (arg == "--quiet-speech") {
             o.printSpeech = false;
+        } else if (arg == "--java-host") {
+            o.javaHost = true;
         } else if (arg == "--script" || arg == "--out" || arg == "--assets" || arg == "--host-prefs" ||
                    arg == "--gallery" || arg == "--seed" || arg == "--reward-delay" || arg == "--probe-url") {
             if (!value(v)) {

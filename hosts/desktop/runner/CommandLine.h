@@ -20,7 +20,8 @@ struct ProgramOptions {
     bool permissionGiven = true;
     std::string galleryDir;  // empty: the default for the mode
     bool printSpeech = true;
-    std::string probeUrl;  // empty: the game's default connectivity probe
+    std::string probeUrl;   // empty: the game's default connectivity probe
+    bool javaHost = false;  // the host activity is the Java stand-in in a JVM
 };
 
 struct CommandLineResult {

@@ -78,6 +78,7 @@ int runWindow(const ProgramOptions& o) {
     plan.host.permissionGiven = o.permissionGiven;
     plan.host.galleryDir = o.galleryDir.empty() ? defaultGallery() : o.galleryDir;
     plan.host.printSpeech = o.printSpeech;
+    plan.javaHost = o.javaHost;
     plan.viewRequired = true;
     plan.makeView = [width, height](const std::string& title) -> engine::RenderView* {
         return engine::WindowView::create(title, width, height);

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/HostPreferenceStore.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace engine {
@@ -16,10 +18,14 @@ class Preferences {
 public:
     static Preferences& instance();
 
-    // Switches the back-end and loads what it holds; values set before are dropped.
+    // Switches the back-end and loads what it holds; values set before are
+    // dropped, and so is a store shared with the host.
     void useFile(const std::string& path);
     void useMemory();
     void useStore(std::unique_ptr<PreferenceStore> store);
+    // From now on the keys `host` holds are read and written there, never
+    // here; nullptr ends the sharing.
+    void shareWithHost(std::unique_ptr<HostPreferenceStore> host);
 
     bool getBool(std::string_view key, bool defaultValue = false) const;
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -41,11 +47,14 @@ public:
 private:
     Preferences();
     void set(std::string_view key, PreferenceValue value);
+    // The value under `key`, wherever it lives. Called with the lock held.
+    std::optional<PreferenceValue> lookup(std::string_view key) const;
     template <class T>
     T getNumber(std::string_view key, T defaultValue) const;
 
     mutable std::mutex mutex_;
     std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<HostPreferenceStore> host_;
     PreferenceMap values_;
 };
 

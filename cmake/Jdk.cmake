@@ -1,0 +1,25 @@
+# Finds one JDK for everything Java: javac for the host stand-in and the
+# same JDK's jni.h and libjvm, so that the classes and the VM agree.
+# Sets DOVETIDE_HAVE_JDK and, when found, the targets JNI::JNI and JNI::JVM.
+set(DOVETIDE_HAVE_JDK OFF)
+if(DOVETIDE_JAVA STREQUAL "OFF")
+  return()
+endif()
+find_package(Java 11 COMPONENTS Development QUIET)
+if(Java_JAVAC_EXECUTABLE AND NOT JAVA_HOME)
+  get_filename_component(_javac "${Java_JAVAC_EXECUTABLE}" REALPATH)
+  get_filename_component(_jdk_bin "${_javac}" DIRECTORY)
+  get_filename_component(JAVA_HOME "${_jdk_bin}" DIRECTORY)
+endif()
+if(Java_FOUND)
+  find_package(JNI COMPONENTS JVM QUIET)
+endif()
+if(Java_FOUND AND JNI_FOUND AND TARGET JNI::JVM)
+  set(DOVETIDE_HAVE_JDK ON)
+  message(STATUS "JDK: ${JAVA_HOME} (javac ${Java_VERSION_STRING}): JNI bridge and JVM tests on")
+elseif(DOVETIDE_JAVA STREQUAL "ON")
+  message(FATAL_ERROR "DOVETIDE_JAVA=ON but no JDK with javac, jni.h and libjvm was found "
+                      "(tools/deps.sh installs one; JAVA_HOME picks another)")
+else()
+  message(STATUS "No JDK found: the JNI bridge and its JVM tests are left out")
+endif()
