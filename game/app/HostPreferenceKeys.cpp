@@ -1,7 +1,9 @@
 #include "app/HostPreferenceKeys.h"
 
+#include "services/KivoMoreApps.h"
+
 std::set<std::string, std::less<>> hostSharedPreferenceKeys() {
-    return {
+    std::set<std::string, std::less<>> keys = {
         // The activity's settings, its reward flag and what it reads of ours.
         "PackageNameKivo",
         "scaleRate",
@@ -13,14 +15,9 @@ std::set<std::string, std::less<>> hostSharedPreferenceKeys() {
         "ismoredialogopenAds",
         // The cross-promotion data the activity fetched.
         "moreapps_colorCode",
-        "moreapp_name",
-        "moreapp_icon",
-        "moreapp_link",
-        "moreapps_bundle",
-        "moreapp_isCoppa",
-        "moreapp_account",
-        "moreapps_age",
-        "moreapps_utmlink",
-        "moreapp_iconlink",
     };
+    for (int type = 1; type <= KivoMoreApps::kListTypes; ++type) {
+        keys.emplace(KivoMoreApps::listPreferenceKey(type));
+    }
+    return keys;
 }

@@ -69,6 +69,10 @@ void releaseAtExit() {
 
 }  // namespace
 
+const char* KivoMoreApps::listPreferenceKey(int type) {
+    return type >= 1 && type <= kListTypes ? kPreferenceKeys[static_cast<std::size_t>(type)] : "";
+}
+
 std::unique_ptr<KivoMoreApps> KivoMoreApps::instance;
 
 KivoMoreApps* KivoMoreApps::getInstance() {

@@ -30,6 +30,8 @@ class KivoMoreApps {
 public:
     static constexpr int kMaxApps = 100;
     static constexpr int kListTypes = 9;
+    // The preference that holds the list of `type` (1..kListTypes); "" otherwise.
+    static const char* listPreferenceKey(int type);
 
     // Creates the object on the first call, which sends the first probe.
     static KivoMoreApps* getInstance();
