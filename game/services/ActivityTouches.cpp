@@ -354,7 +354,7 @@ bool ActivityScene::testDrop() {
     droppedTool_ = std::move(held_);
     held_.reset();
     isDragging = false;
-    if (options_.usedToolsByOpacity && !droppedTool_->copy) {
+    if (options_.usedToolsByOpacity && droppedTool_->markedUsed && !droppedTool_->copy) {
         droppedTool_->node->setOpacity(250);
     }
     switch (target.mark) {

@@ -151,8 +151,10 @@ struct StepTool {
     // Local z-order while held; and after a miss, when set.
     std::optional<int> heldZ{};
     std::optional<int> zAfterMiss{};
-    // A pick needs opacity 255 (when the scene marks used tools so).
+    // A pick needs opacity 255, and a drop marks the tool used with 250
+    // (when the scene marks used tools so; a copy is never marked).
     bool needsLive = true;
+    bool markedUsed = true;
     // The pick's sound; unset: "tap.mp3"; empty: none.
     std::optional<std::string> pickSound{};
     // The hit node pulses (to 0.8 of the design scales and back, 0.1 s each).

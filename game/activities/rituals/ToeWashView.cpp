@@ -11,8 +11,6 @@ using namespace engine;
 
 namespace {
 
-// Far outside the screen: where a used copy of a bowl is left.
-const Vec2 kParkPosition{12345678848.0f, 12345678848.0f};
 constexpr float kJumpHeight = 100.0f;
 
 // The step-6 flowers and where a miss sends each.
@@ -23,12 +21,6 @@ CallFunc* picture(Sprite* sprite, const char* file) {
 }
 
 }  // namespace
-
-void ToeWashView::fillInstructionTexts() {
-    setInstructionTexts(
-        1, {"wash the toe", "pour some mik on toe", "wash the toe again", "apply kumkum on toe", "put some rice",
-            "put some flowers", "add water in kumkum", "apply tika", "stick some rice", "put some petals"});
-}
 
 Sprite* ToeWashView::addOffStage(const std::string& file, float designX, float designY, int z) {
     Sprite* sprite = addSprite(file, designX, designY, z);
@@ -100,204 +92,149 @@ void ToeWashView::buildStage() {
 
 bool ToeWashView::isCloseUpOpen() const { return closeUpLayer->getScaleX() != 0.0f; }
 
-// --- Driver ------------------------------------------------------------------
+// --- Steps -----------------------------------------------------------------------
 
-void ToeWashView::bringToolsIn(int step) {
-    const float dx = 90.0f;  // window units
-    auto slideToOffset = [this, dx](Node* node, float x, float y) {
-        node->runAction(MoveTo::create(0.5f, Vec2{x * designScaleX - dx, y * designScaleY}));
-    };
-    switch (step) {
-        case 1: slideTo(kalash, 1142, 289); break;
-        case 2:
-            slideToOffset(milkBowlBack, 1191, 234);
-            slideToOffset(milkBowlFront, 1191, 234);
-            slideToOffset(spoon, 1284, 287);
-            slideToOffset(bowlMilk, 1193, 217);
-            break;
-        case 3:
-            kalash->setOpacity(255);
-            slideTo(kalash, 1142, 289);
-            break;
-        case 4:
-            slideTo(tray, 1187, 257);
-            slideTo(kumkumTool, 1187, 257);
-            break;
-        case 5:
-            slideTo(riceTool, 1187, 257);
-            slideTo(tray, 1187, 257);
-            break;
-        case 6:
-            slideTo(tray, 1187, 257);
-            for (int k = 0; k < 3; ++k) {
-                slideTo(flowerTools[k], kFlowerHomes[k].x, kFlowerHomes[k].y);
-            }
-            break;
-        case 7: slideTo(closeUpKalash, 988, 160); break;
-        default: break;
-    }
-}
-
-void ToeWashView::showStepHint(int step) {
-    if (hintLayer == nullptr) {
-        return;
-    }
-    const Vec2 fromOffset{40.0f * designScaleX, -30.0f * designScaleY};
-    const Vec2 toOffset{40.0f * designScaleX, 0.0f};
-    const Vec2 down{0.0f, -30.0f * designScaleY};
-    Node* stageTool = nullptr;
-    switch (step) {
-        case 1:
-        case 3: stageTool = kalash; break;
-        case 2: stageTool = spoon; break;
-        case 4: stageTool = kumkumTool; break;
-        case 5: stageTool = riceTool; break;
-        case 6: stageTool = flowerTools[0]; break;
-        default: break;
-    }
-    if (stageTool != nullptr) {
-        hintLayer->OneWayHint(0.5f, stageTool->getPosition() + fromOffset, toeKumkum->getPosition() + toOffset);
-        return;
-    }
-    switch (step) {
-        case 7:
-            hintLayer->OneWayHint(0.5f, closeUpKalash->getPosition() + fromOffset,
-                                  plateItems[0]->getPosition() + toOffset);
-            break;
-        case 8: hintLayer->OneWayHint(0.5f, plateItems[0]->getPosition(), toeMarks[0]->getPosition()); break;
-        case 9: hintLayer->OneWayHint(0.5f, plateItems[1]->getPosition() + down, toeMarks[1]->getPosition()); break;
-        case 10: hintLayer->OneWayHint(0.5f, plateItems[2]->getPosition() + down, toeMarks[2]->getPosition()); break;
-        default: break;
-    }
-}
-
-// --- Pick ----------------------------------------------------------------------
-
-void ToeWashView::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    proxyArmed_ = false;
-    const bool wasDragging = isDragging;
-    ActivityScene::onTouchesBegan(touches, event);
-    proxyArmed_ = false;
-    // The copy was picked: the bowl it stands for is where it goes home.
-    if (!wasDragging && isDragging && (currentStep == 8 || currentStep == 9)) {
-        toolStartPos = plateItems[currentStep - 8]->getPosition();
-    }
-}
-
-bool ToeWashView::onStepTouchBegan(const Vec2& point) {
-    if ((currentStep != 8 && currentStep != 9) || !isCloseUpOpen() || isSucceededStepLatched()) {
-        return false;
-    }
-    Sprite* bowl = plateItems[currentStep - 8];
-    if (!bowl->getBoundingBox().containsPoint(point) || bowl->getOpacity() != 255) {
-        return false;
-    }
-    // The bowl stays; a copy with its picture is put under the finger.
-    proxyArmed_ = true;
-    dragProxy->stopAllActions();
-    dragProxy->setVisible(true);
-    dragProxy->setOpacity(255);
-    dragProxy->setTexture(currentStep == 8 ? "TW_FrontPlateObj1.png" : "TW_FrontPlateObj2.png");
-    dragProxy->setPosition(point);
-    return false;
-}
-
-std::vector<StepTool> ToeWashView::toolsOfStep(int step) {
-    const bool stageStep = step >= 1 && step <= 6;
-    if (stageStep == isCloseUpOpen()) {
-        return {};
-    }
+void ToeWashView::describeSteps() {
+    StepTable& steps = stepTable();
     const Vec2 lift{0.0f, 50.0f * designScaleY};
-    auto tool = [&lift](int id, Node* node) { return StepTool{id, node, lift, false, {}, std::nullopt, {}}; };
-    switch (step) {
-        case 1:
-        case 3: return {tool(1, kalash)};
-        case 2: return {tool(2, spoon)};
-        case 4: return {tool(4, kumkumTool)};
-        case 5: return {tool(5, riceTool)};
-        case 6: {
-            // One drag carries all three flowers, whichever was touched.
-            const Vec2 offsets[3] = {lift,
-                                     {46.0f * designScaleX, -44.0f + 50.0f * designScaleY},
-                                     {-17.0f * designScaleX, -47.0f + 50.0f * designScaleY}};
-            std::vector<StepTool> tools;
-            for (int k = 0; k < 3; ++k) {
-                StepTool t{6, flowerTools[k], offsets[k], false, {}, design(kFlowerHomes[k].x, kFlowerHomes[k].y), {}};
-                for (int j = 0; j < 3; ++j) {
-                    if (j != k) {
-                        t.followers.push_back(
-                            DragFollower{flowerTools[j], offsets[j], design(kFlowerHomes[j].x, kFlowerHomes[j].y)});
-                    }
-                }
-                tools.push_back(std::move(t));
+    const StepHint toToe =
+        StepHint::toolToTarget({40.0f * designScaleX, -30.0f * designScaleY}, {40.0f * designScaleX, 0.0f});
+    const Vec2 down{0.0f, -30.0f * designScaleY};
+    // Window units left of the design point where the milk things stop.
+    auto leftOf = [this](float x, float y) { return Vec2{x * designScaleX - 90.0f, y * designScaleY}; };
+    auto stageStep = [&](int step, const char* text, Sprite* tool, SuccessPlan plan) -> StepRow& {
+        StepRow& row = steps.add(step, text);
+        row.tools = {{.id = step, .node = tool, .dragOffset = lift}};
+        row.target = DropTarget::box(toeKumkum);
+        row.hint = toToe;
+        row.plan = plan;
+        return row;
+    };
+    // A tool that jumps onto the toe, vanishes and shows what it put there.
+    SuccessPlan put;
+    put.motion = SuccessPlan::Motion::Jump;
+    put.motionTime = 0.5f;
+    put.completeDelay = 0.5f;
+    put.revealDelay = 0.5f;
+    put.putSoundDelay = 0.5f;
+    put.burstDelay = 0.5f;
+
+    StepRow& wash = stageStep(1, "wash the toe", kalash, SuccessPlan::own());
+    wash.bringIn = {Arrival::slide(kalash, design(1142, 289))};
+    wash.onSuccess = [this](const StepDrop&) {
+        pourWater(kalash, 803, 416, 1);
+        basinWater->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 255)));
+        particleLayer->showParticle(toeKumkum->getPosition(), false, 2.7f);
+    };
+
+    StepRow& milk = stageStep(2, "pour some mik on toe", spoon, SuccessPlan::own());
+    milk.bringIn = {Arrival::slide(milkBowlBack, leftOf(1191, 234)), Arrival::slide(milkBowlFront, leftOf(1191, 234)),
+                    Arrival::slide(spoon, leftOf(1284, 287)), Arrival::slide(bowlMilk, leftOf(1193, 217))};
+    milk.onSuccess = [this](const StepDrop&) { pourMilk(); };
+
+    StepRow& again = stageStep(3, "wash the toe again", kalash, SuccessPlan::own());
+    again.bringIn = {Arrival::slide(kalash, design(1142, 289))};
+    again.bringIn.front().makeLive = true;
+    again.onSuccess = [this](const StepDrop&) {
+        pourWater(kalash, 803, 416, 3);
+        toeMilk->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 0)));
+        particleLayer->showParticle(toeMilk->getPosition(), false, 2.8f);
+    };
+
+    SuccessPlan kumkumPlan = put;
+    kumkumPlan.revealTarget = true;
+    StepRow& kumkum = stageStep(4, "apply kumkum on toe", kumkumTool, kumkumPlan);
+    kumkum.bringIn = {Arrival::slide(tray, design(1187, 257)), Arrival::slide(kumkumTool, design(1187, 257))};
+    kumkum.onSuccess = [this](const StepDrop&) { trayLeaves(); };
+
+    StepRow& rice = stageStep(5, "put some rice", riceTool, put);
+    rice.tools.front().landOn = StagePoint::of(toeRice);
+    rice.tools.front().reveals = {toeRice};
+    rice.bringIn = {Arrival::slide(riceTool, design(1187, 257)), Arrival::slide(tray, design(1187, 257))};
+    rice.onSuccess = [this](const StepDrop&) { trayLeaves(); };
+
+    // One drag carries all three flowers, whichever was touched; only the
+    // first flower's box counts.
+    StepRow& flowers = stageStep(6, "put some flowers", nullptr, SuccessPlan::own());
+    const Vec2 offsets[3] = {lift,
+                             {46.0f * designScaleX, -44.0f + 50.0f * designScaleY},
+                             {-17.0f * designScaleX, -47.0f + 50.0f * designScaleY}};
+    flowers.tools.clear();
+    flowers.bringIn = {Arrival::slide(tray, design(1187, 257))};
+    for (int k = 0; k < 3; ++k) {
+        StepTool tool{.id = 6,
+                      .node = flowerTools[k],
+                      .dragOffset = offsets[k],
+                      .home = design(kFlowerHomes[k].x, kFlowerHomes[k].y)};
+        tool.dropNode = flowerTools[0];
+        for (int j = 0; j < 3; ++j) {
+            if (j != k) {
+                tool.followers.push_back(
+                    DragFollower{flowerTools[j], offsets[j], design(kFlowerHomes[j].x, kFlowerHomes[j].y)});
             }
-            return tools;
         }
-        case 7: return {StepTool{7, closeUpKalash, {-50.0f * designScaleX, 0.0f}, false, {}, std::nullopt, {}}};
-        case 8:
-        case 9:
-            if (!proxyArmed_) {
-                return {};
-            }
-            return {StepTool{step, dragProxy, lift, false, {}, plateItems[step - 8]->getPosition(), {}}};
-        case 10: return {tool(10, plateItems[2])};
-        default: return {};
+        flowers.tools.push_back(tool);
+        flowers.bringIn.push_back(Arrival::slide(flowerTools[k], design(kFlowerHomes[k].x, kFlowerHomes[k].y)));
     }
+    flowers.onSuccess = [this](const StepDrop&) { placeFlowers(6); };
+
+    StepRow& water = steps.add(7, "add water in kumkum");
+    water.tools = {{.id = 7, .node = closeUpKalash, .dragOffset = {-50.0f * designScaleX, 0.0f}}};
+    water.target = DropTarget::box(plateItems[0]);
+    water.hint = toToe;
+    water.plan = SuccessPlan::own();
+    water.bringIn = {Arrival::slide(closeUpKalash, design(988, 160))};
+    water.onSuccess = [this](const StepDrop&) {
+        closeUpKalash->setRotation(0.0f);
+        pourWater(closeUpKalash, 850, 315, 7);
+        plateWater->runAction(
+            Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 255), FadeTo::create(1.0f, 150)));
+        particleLayer->showParticle(plateWater->getPosition(), false, 2.7f);
+    };
+
+    // The marks: a jump onto the toe, the mark shows, the step moves on.
+    SuccessPlan mark = put;
+    mark.then = SuccessPlan::Then::HideAndPark;
+    mark.revealTarget = true;
+    mark.completeDelay = 0.0f;
+    const char* markTexts[3] = {"apply tika", "stick some rice", "put some petals"};
+    for (int k = 0; k < 3; ++k) {
+        const int step = 8 + k;
+        StepRow& row = steps.add(step, markTexts[k]);
+        // The tested opacity is the mark's: it is live until it takes its drop.
+        row.target = DropTarget::box(toeMarks[k]).openWhile(DropTarget::OpenWhile::Live).marks(DropTarget::Mark::Used);
+        row.hint = StepHint::toolToTarget(k == 0 ? Vec2{} : down, {});
+        row.plan = mark;
+        StepTool tool{.id = step, .node = plateItems[k], .dragOffset = lift};
+        if (k < 2) {
+            // The bowl stays; a copy with its picture follows the finger and,
+            // missed, waits over the bowl.
+            tool.node = dragProxy;
+            tool.hitNode = plateItems[k];
+            tool.copy = DragCopy{.proxy = dragProxy,
+                                 .picture = k == 0 ? "TW_FrontPlateObj1.png" : "TW_FrontPlateObj2.png",
+                                 .atFingerOnPick = true,
+                                 .parkAfterMiss = false};
+        } else {
+            tool.markedUsed = false;
+        }
+        row.tools = {tool};
+    }
+    // The petals end the level: their burst comes with the mark, the level's
+    // 0.8 s after the drop, the popup a second after it.
+    StepRow& petals = *steps.find(10);
+    petals.plan.burst = false;
+    petals.onSuccess = [this](const StepDrop&) {
+        Sprite* target = toeMarks[2];
+        target->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, target] {
+                                               particleLayer->showParticle(target->getPosition(), false, 0.0f);
+                                           })));
+        finishLevel(1.0f, backgroundSprite->getPosition(), 0.8f);
+    };
 }
 
-DropTarget ToeWashView::targetOfStep(int step, int toolId) {
-    (void)toolId;
-    if (step == 6) {
-        // Only the first flower's box counts, whichever flower leads the drag.
-        const bool hit = flowerTools[0]->getBoundingBox().intersectsRect(toeKumkum->getBoundingBox());
-        return hit ? DropTarget::rect(-1.0e7f, -1.0e7f, 2.0e7f, 2.0e7f) : DropTarget{};
-    }
-    if (step >= 1 && step <= 5) {
-        return DropTarget::box(toeKumkum);
-    }
-    if (step == 7) {
-        return DropTarget::box(plateItems[0]);
-    }
-    if (step >= 8 && step <= 10) {
-        Sprite* mark = toeMarks[step - 8];
-        return mark->getOpacity() == 255 ? DropTarget::box(mark) : DropTarget{};
-    }
-    return {};
-}
-
-// --- Drops -----------------------------------------------------------------------
-
-bool ToeWashView::onDropSucceeded(int step, int toolId) {
-    (void)toolId;
-    switch (step) {
-        case 1:
-        case 3:
-            pourWater(kalash, 803, 416, step);
-            if (step == 1) {
-                basinWater->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 255)));
-                particleLayer->showParticle(toeKumkum->getPosition(), false, 2.7f);
-            } else {
-                toeMilk->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 0)));
-                particleLayer->showParticle(toeMilk->getPosition(), false, 2.8f);
-            }
-            break;
-        case 2: pourMilk(); break;
-        case 4: placeOnToe(kumkumTool, toeKumkum, step); break;
-        case 5: placeOnToe(riceTool, toeRice, step); break;
-        case 6: placeFlowers(step); break;
-        case 7:
-            closeUpKalash->setRotation(0.0f);
-            pourWater(closeUpKalash, 850, 315, step);
-            plateWater->runAction(
-                Sequence::create(DelayTime::create(0.5f), FadeTo::create(2.2f, 255), FadeTo::create(1.0f, 150)));
-            particleLayer->showParticle(plateWater->getPosition(), false, 2.7f);
-            break;
-        case 8:
-        case 9: placeMark(dragProxy, step - 8, step); break;
-        case 10: placeMark(plateItems[2], 2, step); break;
-        default: return false;
-    }
-    return true;
+void ToeWashView::trayLeaves() {
+    tray->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, offRight())));
 }
 
 void ToeWashView::pourWater(Sprite* pot, float designX, float designY, int step) {
@@ -322,16 +259,6 @@ void ToeWashView::pourMilk() {
     particleLayer->showParticle(toeMilk->getPosition(), false, 2.8f);
 }
 
-void ToeWashView::placeOnToe(Sprite* tool, Sprite* placed, int step) {
-    tool->runAction(Sequence::create(JumpTo::create(0.5f, placed->getPosition(), kJumpHeight, 1),
-                                     ScaleTo::create(0.0f, 0.0f), DelayTime::create(0.5f),
-                                     CallFunc::create([this, step] { completeStep(step); })));
-    placed->runAction(
-        Sequence::create(DelayTime::create(0.5f), Show::create(), CallFunc::create([this] { putSound(); })));
-    tray->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, offRight())));
-    particleLayer->showParticle(placed->getPosition(), false, 0.5f);
-}
-
 void ToeWashView::placeFlowers(int step) {
     for (int k = 0; k < 3; ++k) {
         flowerTools[k]->setOpacity(250);
@@ -347,31 +274,8 @@ void ToeWashView::placeFlowers(int step) {
         }
         toeFlowers[k]->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
     }
-    tray->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, offRight())));
+    trayLeaves();
     particleLayer->showParticle(toeKumkum->getPosition(), false, 0.5f);
     closeUpLayer->runAction(
         Sequence::create(DelayTime::create(1.0f), EaseBackOut::create(ScaleTo::create(0.3f, 1.0f))));
-}
-
-void ToeWashView::placeMark(Sprite* carrier, int mark, int step) {
-    Sprite* target = toeMarks[mark];
-    // The target's opacity tells a used spot; the carrier may be picked again.
-    target->setOpacity(250);
-    carrier->setOpacity(255);
-    carrier->runAction(Sequence::create(JumpTo::create(0.5f, target->getPosition(), kJumpHeight, 1), Hide::create(),
-                                        Place::create(kParkPosition)));
-    const bool last = step == 10;
-    target->runAction(
-        Sequence::create(DelayTime::create(0.5f), Show::create(), CallFunc::create([this, step, target, last] {
-                             completeStep(step);
-                             putSound();
-                             if (last) {
-                                 particleLayer->showParticle(target->getPosition(), false, 0.0f);
-                             }
-                         })));
-    if (!last) {
-        particleLayer->showParticle(target->getPosition(), false, 0.5f);
-        return;
-    }
-    finishLevel(1.0f, backgroundSprite->getPosition(), 0.8f);
 }

@@ -5,7 +5,7 @@
 // hinted; the level-complete popup ends it.
 
 #include <array>
-#include <vector>
+#include <string>
 
 #include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
@@ -30,8 +30,6 @@ public:
 
     ToeWashView() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<ToeWashView>(); }
-
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     // True while the close-up covers the stage (from the step-6 drop on).
     bool isCloseUpOpen() const;
@@ -64,14 +62,8 @@ public:
     engine::Sprite* dragProxy = nullptr;
 
 protected:
-    void fillInstructionTexts() override;
     void buildStage() override;
-    bool onStepTouchBegan(const engine::Vec2& point) override;
-    std::vector<StepTool> toolsOfStep(int step) override;
-    DropTarget targetOfStep(int step, int toolId) override;
-    bool onDropSucceeded(int step, int toolId) override;
-    void bringToolsIn(int step) override;
-    void showStepHint(int step) override;
+    void describeSteps() override;
 
 private:
     // Window units right of its place where a tool waits for its step.
@@ -81,10 +73,6 @@ private:
     engine::Vec2 offRight() const;
     void pourWater(engine::Sprite* pot, float designX, float designY, int step);
     void pourMilk();
-    void placeOnToe(engine::Sprite* tool, engine::Sprite* placed, int step);
     void placeFlowers(int step);
-    void placeMark(engine::Sprite* carrier, int mark, int step);
-
-    // The bowl of step 8 or 9 was touched in this touch: its copy may be picked.
-    bool proxyArmed_ = false;
+    void trayLeaves();
 };
