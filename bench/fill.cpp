@@ -141,8 +141,7 @@ void cvRound(cv::Mat& rgb, const Page& page, Rgba colour) {
 void cvMaskRound(cv::Mat& rgb, cv::Mat& mask, const Page& page, Rgba colour) {
     mask.setTo(0);
     for (const cv::Point& seed : page.seeds) {
-        cv::floodFill(rgb, mask, seed, scalarOf(colour), nullptr, cv::Scalar(), cv::Scalar(),
-                      kCvFlags | (1 << 8));
+        cv::floodFill(rgb, mask, seed, scalarOf(colour), nullptr, cv::Scalar(), cv::Scalar(), kCvFlags | (1 << 8));
     }
 }
 
@@ -156,8 +155,7 @@ bool sameMask(const Page& page, std::string& why) {
     cv::Mat rgb = rgbOf(page.rgba);
     cv::Mat mask = cv::Mat::zeros(kHeight + 2, kWidth + 2, CV_8UC1);
     for (const cv::Point& seed : page.seeds) {
-        cv::floodFill(rgb, mask, seed, scalarOf(kColours[0]), nullptr, cv::Scalar(), cv::Scalar(),
-                      kCvFlags | (1 << 8));
+        cv::floodFill(rgb, mask, seed, scalarOf(kColours[0]), nullptr, cv::Scalar(), cv::Scalar(), kCvFlags | (1 << 8));
     }
     std::size_t painted = 0;
     for (int y = 0; y < kHeight; ++y) {
