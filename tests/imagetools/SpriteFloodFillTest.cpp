@@ -198,9 +198,11 @@ TEST_F(SpriteFloodFillTest, OnlyTheFilledRowsReachTheGpuAndAnEmptyTapSendsNothin
         const std::uint8_t blue[4] = {0, 0, 255, 255};
         std::memcpy(data + i * 4, blue, 4);
     }
+    const unsigned name = texture->getName();
     tap(sprite, 5, 15, kRed);  // fills rows 11 to 19
     tap(sprite, 5, 10, kRed);  // on the outline: sends nothing
     image = shot();
+    EXPECT_EQ(texture->getName(), name) << "one GPU texture for the page's life";
     EXPECT_TRUE(render_test::near(at(image, 210, 225), {255, 0, 0, 255})) << "the filled band is sent";
     EXPECT_TRUE(render_test::near(at(image, 210, 235), {255, 255, 255, 255}));
     EXPECT_TRUE(render_test::near(at(image, 210, 205), {255, 255, 255, 255})) << "rows outside the band are not";
