@@ -12,6 +12,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/BombPictures.h"
+#include "support/ParticleFiles.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -134,6 +136,45 @@ TEST_F(ParticleSystemTest, StopAndResetControlEmission) {
     EXPECT_EQ(system->getParticleCount(), 0u);
     world.advance(0.2);
     EXPECT_GT(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, AFinishedSystemLetsGoOfItsBuffersAndItsUpdate) {
+    ParticleSystem* system = add("orbit.plist");
+    system->setDuration(0.5f);
+    world.advance(0.5);
+    EXPECT_GT(system->bufferBytes(), 0u);
+    world.advance(1.1);
+    ASSERT_TRUE(system->isFinished());
+    EXPECT_EQ(system->bufferBytes(), 0u);
+    EXPECT_FALSE(system->isUpdateScheduled());
+    EXPECT_EQ(system->getParent(), scene) << "it stays where it was put";
+    system->resetSystem();
+    world.advance(0.2);
+    EXPECT_GT(system->getParticleCount(), 0u) << "a reset system emits again";
+}
+
+TEST_F(ParticleSystemTest, SystemsOfOneFileShareOneTextureOfItsEmbeddedPicture) {
+    const std::string folder = world.writablePath();
+    FileUtils::instance().addSearchPath(folder, true);
+    auto writeBurst = [&](int side) {
+        FileUtils::instance().writeStringToFile(testing_support::burstPlist(testing_support::plainPng(side, side)),
+                                                folder + "burst.plist");
+    };
+    writeBurst(32);
+    const std::size_t cached = TextureCache::instance().size();
+    ParticleSystem* first = add("burst.plist");
+    ParticleSystem* second = add("burst.plist");
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    EXPECT_EQ(TextureCache::instance().size(), cached + 1);
+    EXPECT_TRUE(second->getConfig().textureImageData.empty()) << "no system keeps the picture's text";
+
+    writeBurst(16);  // the same file with another picture
+    ParticleSystem* third = add("burst.plist");
+    ASSERT_NE(third->getTexture(), nullptr);
+    EXPECT_NE(third->getTexture(), first->getTexture());
+    EXPECT_EQ(third->getTexture()->getPixelsWide(), 16);
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(ParticleSystemTest, SameSeedSameParticles) {

@@ -1,9 +1,9 @@
 #include "LogCapture.h"
 
 #include "engine/render/ParticleConfig.h"
+#include "support/ParticleFiles.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <string_view>
@@ -20,32 +20,9 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
-}
-
-std::string base64(const std::vector<std::uint8_t>& data) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < data.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t{data[i]} << 16) |
-                                (i + 1 < data.size() ? std::uint32_t{data[i + 1]} << 8 : 0) |
-                                (i + 2 < data.size() ? std::uint32_t{data[i + 2]} : 0);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < data.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_EQ(compress(out.data(), &size, data.data(), static_cast<uLong>(data.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
+using testing_support::base64;
+using testing_support::plist;
+using testing_support::zlibCompress;
 
 // The fixture's texture, premultiplied: red, half green, transparent, white.
 void expectFixtureTexture(const std::optional<Image>& tex) {

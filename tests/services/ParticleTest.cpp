@@ -7,11 +7,15 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "services/Particle.h"
+#include "support/BombPictures.h"
 #include "support/GameWorld.h"
+#include "support/HeapUse.h"
+#include "support/ParticleFiles.h"
 
 namespace {
 
@@ -151,6 +155,40 @@ TEST_F(ParticleTest, PendingBurstGoesWithItsScene) {
     engine::Director::getInstance().replaceScene(engine::Scene::create());
     world.advance(1.0);
     EXPECT_TRUE(bursts().empty());
+}
+
+TEST_F(ParticleTest, AThousandBurstsCostOnlyTheirIdleNodes) {
+    // The event burst with a picture of its own embedded, as a shipped file may have.
+    const std::string folder = world.writablePath();
+    engine::FileUtils::instance().writeStringToFile(testing_support::burstPlist(testing_support::plainPng(256, 256)),
+                                                    folder + "fruit.plist");
+    engine::FileUtils::instance().addSearchPath(folder, true);
+    auto burstOnce = [&] {
+        particles->showParticle(Vec2{300.0f, 200.0f}, false, 0.0f);
+        world.step();
+    };
+    // The first burst decodes the picture; every later one may add only its idle node.
+    burstOnce();
+    world.advance(1.5);
+    const std::size_t before = testing_support::heapBytesInUse();
+    constexpr int kBursts = 1000;
+    for (int i = 1; i < kBursts; ++i) {
+        burstOnce();
+    }
+    world.advance(1.5);
+    const std::size_t after = testing_support::heapBytesInUse();
+
+    const auto all = systems();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kBursts)) << "finished bursts stay as idle children";
+    ASSERT_NE(all[0]->getTexture(), nullptr);
+    for (const engine::ParticleSystem* system : all) {
+        EXPECT_EQ(system->getTexture(), all[0]->getTexture());
+        EXPECT_TRUE(system->isFinished());
+        EXPECT_EQ(system->bufferBytes(), 0u);
+    }
+    // A node with its config, far below one picture of 256 KB.
+    constexpr std::size_t kIdleNodeBytes = 4096;
+    EXPECT_LE(after, before + (kBursts - 1) * kIdleNodeBytes) << "grew by " << (after - before) << " bytes";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "engine/base/Log.h"
@@ -85,7 +86,6 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
         blend_ = BlendFunc{kGlOne, kGlOneMinusSrcAlpha};
     }
     resetSystem();
-    scheduleUpdate();
     return true;
 }
 
@@ -107,15 +107,18 @@ void ParticleSystem::loadTexture(const std::string& folder) {
             texture_ = TextureCache::instance().addImage(name);
         }
     }
-    if (!texture_) {
-        if (std::optional<Image> embedded = config_.decodeEmbeddedTexture()) {
-            texture_ = Texture2D::createWithImage(*embedded);
-        }
+    const bool embedded = !config_.textureImageData.empty();
+    if (!texture_ && embedded) {
+        // Decoded once per file and picture: every burst of the file shares it.
+        const std::string key = "embedded:" + config_.name + "#" + std::to_string(config_.textureImageData.size()) +
+                                "-" + std::to_string(std::hash<std::string>{}(config_.textureImageData));
+        texture_ = TextureCache::instance().addImage(key, [this] { return config_.decodeEmbeddedTexture(); });
     }
-    if (!texture_ && (!name.empty() || !config_.textureImageData.empty())) {
+    if (!texture_ && (!name.empty() || embedded)) {
         log::warningOnce(kTag, "texture:" + config_.name,
                          "no texture for particles of '" + config_.name + "'; drawing plain squares");
     }
+    config_.textureImageData = std::string();
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) { texture_ = texture; }
@@ -125,6 +128,19 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
     particles_.clear();
+    scheduleUpdate();  // a finished system stopped its own
+}
+
+void ParticleSystem::releaseBuffers() {
+    // Swapped with empty ones: clearing would keep their capacity.
+    std::vector<Particle>().swap(particles_);
+    std::vector<Vertex>().swap(vertices_);
+    std::vector<std::uint16_t>().swap(indices_);
+}
+
+std::size_t ParticleSystem::bufferBytes() const {
+    return particles_.capacity() * sizeof(Particle) + vertices_.capacity() * sizeof(Vertex) +
+           indices_.capacity() * sizeof(std::uint16_t);
 }
 
 void ParticleSystem::stopSystem() {
@@ -232,8 +248,12 @@ void ParticleSystem::update(float dt) {
         ++i;
     }
 
-    if (autoRemove_ && isFinished() && getParent() != nullptr) {
-        removeFromParent();  // the scheduler keeps this node alive until update returns
+    if (isFinished()) {
+        releaseBuffers();
+        unscheduleUpdate();
+        if (autoRemove_ && getParent() != nullptr) {
+            removeFromParent();  // the scheduler keeps this node alive until update returns
+        }
     }
 }
 

@@ -32,6 +32,21 @@ Texture2D* TextureCache::addImage(const std::string& name, const ImageLimits& li
     return texture;
 }
 
+Texture2D* TextureCache::addImage(const std::string& key, const std::function<std::optional<Image>()>& decode) {
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        return it->second.get();
+    }
+    std::optional<Image> image = decode();
+    if (!image) {
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithImage(*image);
+    if (texture != nullptr) {
+        textures_.emplace(key, texture);
+    }
+    return texture;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
     auto it = textures_.find(path.empty() ? name : path);

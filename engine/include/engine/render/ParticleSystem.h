@@ -69,7 +69,13 @@ public:
     bool isFinished() const { return !active_ && particles_.empty(); }
     std::size_t getParticleCount() const { return particles_.size(); }
     const std::vector<Particle>& getParticles() const { return particles_; }
+    // The config as read, less the embedded picture's text, which is dropped
+    // once its texture is made.
     const ParticleConfig& getConfig() const { return config_; }
+    // Memory the system holds beyond its node: particle and vertex buffers.
+    // A finished system lets them go (and its update), so an idle burst
+    // costs only its node.
+    std::size_t bufferBytes() const;
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
@@ -84,6 +90,7 @@ private:
     void addParticle(Vec2 emitterPosition);
     Vec2 emitterPosition() const;
     void loadTexture(const std::string& folder);
+    void releaseBuffers();
 
     ParticleConfig config_;
     std::vector<Particle> particles_;

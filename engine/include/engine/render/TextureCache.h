@@ -2,6 +2,8 @@
 // Textures of picture files, process-wide, keyed by the file's full path
 // (names go through the search paths of FileUtils).
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +23,10 @@ public:
     Texture2D* addImage(const std::string& name);
     // The same, refusing a picture beyond `limits` when it is not cached yet.
     Texture2D* addImage(const std::string& name, const ImageLimits& limits);
+    // The texture cached under `key`, or a new one of the picture `decode`
+    // gives (nullptr when it gives none). For pictures that are not files of
+    // their own, such as the one a particle file embeds.
+    Texture2D* addImage(const std::string& key, const std::function<std::optional<Image>()>& decode);
     // nullptr when the file's texture is not cached.
     Texture2D* getTextureForKey(const std::string& name) const;
     // The full path a texture is cached under (empty when it is not cached).
