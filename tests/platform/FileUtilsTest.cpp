@@ -101,6 +101,22 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(files.getWritablePath())) << "recreated when removed";
 }
 
+TEST_F(FileUtilsTest, ARelativeWritablePathBecomesAbsolute) {
+    // Names without a leading "/" go through the search paths: a relative
+    // writable folder would hide every file written into it.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    files.setSearchPaths({a});
+    files.setWritablePath("run/./out/../writable");
+    const std::string path = files.getWritablePath();
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(path, temp / "run/writable/");
+    ASSERT_TRUE(files.writeStringToFile("icon", path + "icon.png"));
+    EXPECT_TRUE(files.isFileExist(path + "icon.png"));
+    EXPECT_EQ(files.getStringFromFile(path + "icon.png"), "icon");
+}
+
 TEST_F(FileUtilsTest, BytesRoundTripAndFilesCanBeRemoved) {
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 256; ++i) {

@@ -132,6 +132,13 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(std::string path) {
+    // Names without a leading "/" go through the search paths, so a relative
+    // writable folder would hide every file written into it.
+    if (path.empty() || path.front() != '/') {
+        std::error_code ec;
+        const fs::path full = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+        path = ec ? workingFolder() + path : full.lexically_normal().string();
+    }
     {
         std::lock_guard lock(mutex_);
         writablePath_ = withSlash(std::move(path));

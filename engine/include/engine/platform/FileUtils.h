@@ -32,7 +32,8 @@ public:
     // search paths in order. Empty when no search path holds the file.
     std::string fullPathForFilename(std::string_view name) const;
 
-    // Ends with "/"; the folder is created when missing.
+    // Absolute and ending with "/"; the folder is created when missing. A
+    // relative path is taken from the working folder at the time of the call.
     std::string getWritablePath() const;
     void setWritablePath(std::string path);
 
