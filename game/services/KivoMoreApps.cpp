@@ -96,6 +96,8 @@ KivoMoreApps::KivoMoreApps() {
     for (int type = 1; type <= kListTypes; ++type) {
         preferenceKeys[type] = kPreferenceKeys[type];
     }
+    // Icon downloads of an earlier run that was killed mid-way.
+    Downloader::removeStaleParts(FileUtils::instance().getWritablePath());
 }
 
 // Members go in reverse order: the downloaders abandon their tasks, and the

@@ -118,6 +118,16 @@ TEST(IconDownload, UnsafeNamesAndLinksFetchNothing) {
     }
 }
 
+TEST(IconDownload, TheObjectSweepsDownloadsAKilledRunLeftBehind) {
+    PromoWorld world;
+    // pid 1 never ends; a pid past the kernel's largest never runs.
+    for (const char* name : {"icon0.png.part-1-1", "icon0.png.part-99999999-4", "icon1.png"}) {
+        ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("x", writable() + name));
+    }
+    KivoMoreApps::getInstance();
+    EXPECT_EQ(filesIn(writable()), (std::vector<std::string>{"icon0.png.part-1-1", "icon1.png"}));
+}
+
 TEST(IconDownload, BodiesThatAreNotPicturesAreDeleted) {
     for (const char* path : {"/truncated.png", "/notpng", "/missing", "/oversized.png"}) {
         PromoWorld world;

@@ -1,6 +1,12 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "LocalServer.h"
 #include "PlatformTest.h"
@@ -196,6 +202,40 @@ TEST_F(DownloaderTest, OneDownloaderRunsSeveralTasks) {
     auto entries = folder.entries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"one.png", "three.png", "two.png"}));
+}
+
+// The id of a process that has just ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DownloaderTest, TemporaryFilesOfEndedProcessesAreSweptAndOthersStay) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string mine = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"icon.png.part-" + gone + "-1", "a.b.part-" + gone + "-27"};
+    const std::vector<std::string> kept = {"icon.png.part-" + mine + "-3",
+                                           "icon.png.part-1-1",  // init never ends
+                                           "icon.png",
+                                           "notes.part-",
+                                           "x.part-" + gone + "-",
+                                           "y.part-" + gone};
+    for (const auto& names : {stale, kept}) {
+        for (const std::string& name : names) {
+            ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("x", folder / name));
+        }
+    }
+    EXPECT_EQ(Downloader::removeStaleParts(folder.path().string()), 2);
+    std::vector<std::string> left = folder.entries();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Downloader::removeStaleParts(folder / "no-such-folder"), 0);
 }
 
 TEST_F(DownloaderTest, CannedAnswersServeDownloadsToo) {

@@ -1,9 +1,13 @@
 #include "engine/platform/Downloader.h"
 
+#include <signal.h>
 #include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -24,6 +28,28 @@ struct Downloader::State {
 namespace {
 
 constexpr const char* kTag = "Downloader";
+
+constexpr std::string_view kPartMark = ".part-";
+
+// The process that writes a temporary file of this name, or 0 when the name
+// is not one.
+pid_t writerOf(std::string_view name) {
+    const std::size_t mark = name.rfind(kPartMark);
+    if (mark == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view tail = name.substr(mark + kPartMark.size());
+    const std::size_t dash = tail.find('-');
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stoll(std::string(tail.substr(0, dash))));
+}
+
+bool isAlive(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string temporaryPathFor(const std::string& destination) {
     static std::atomic<unsigned> counter{0};
@@ -110,6 +136,23 @@ void postError(WeakState weak, DownloadTask task, DownloadError error) {
 }
 
 }  // namespace
+
+int Downloader::removeStaleParts(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const pid_t writer = writerOf(entry.path().filename().string());
+        std::error_code fileEc;
+        if (writer > 0 && !isAlive(writer) && entry.is_regular_file(fileEc) &&
+            std::filesystem::remove(entry.path(), fileEc)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log::info(kTag, "removed " + std::to_string(removed) + " unfinished download(s) from " + folder);
+    }
+    return removed;
+}
 
 Downloader::Downloader() : state_(std::make_shared<State>()) {
     state_->settings.requestTimeout = std::chrono::seconds(60);

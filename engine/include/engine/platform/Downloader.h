@@ -45,6 +45,11 @@ public:
     // error callback still follows).
     bool start(const std::string& url, const std::string& destination, const std::string& identifier = {});
 
+    // Removes from `folder` the temporary files of downloads whose process
+    // is gone (killed mid-way, they stay for good otherwise); those of this
+    // and other running processes stay. Returns how many went.
+    static int removeStaleParts(const std::string& folder);
+
     struct State;
 
 private:
