@@ -138,6 +138,19 @@ TEST(ScriptParser, BadLinesNameFileAndLine) {
     }
 }
 
+TEST(ScriptParser, OutputNamesWithControlCharactersAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("shot a\0b", 8), "t.tour:1: shot: 'a\\x00b' is not a plain file name"},
+        {"dump x\x01y", "t.tour:1: dump: 'x\\x01y' is not a plain file name"},
+        {"shot z\x7f", "t.tour:1: shot: 'z\\x7f' is not a plain file name"},
+    };
+    for (const auto& [text, error] : cases) {
+        const host::ParseResult r = host::parseScript(text, "t.tour");
+        ASSERT_TRUE(r.error) << error;
+        EXPECT_EQ(*r.error, error);
+    }
+}
+
 TEST(ScriptParser, MissingFileIsAnError) {
     const host::ParseResult r = host::loadScript("/nonexistent/x.tour");
     ASSERT_TRUE(r.error);

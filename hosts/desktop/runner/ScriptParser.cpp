@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -231,11 +232,24 @@ private:
         return {};
     }
 
-    // Output names stay inside the output folder.
+    // Output names stay inside the output folder and are whole file names: a
+    // NUL or another control character would cut or garble the name.
     std::string fileName(std::string_view name) const {
-        const bool ok = name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-                        name.front() != '.';
-        return ok ? "" : std::string(word_) + ": '" + std::string(name) + "' is not a plain file name";
+        bool ok = name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+                  name.front() != '.';
+        std::string shown;
+        for (const char c : name) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7f) {
+                ok = false;
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+                shown += escaped;
+            } else {
+                shown += c;
+            }
+        }
+        return ok ? "" : std::string(word_) + ": '" + shown + "' is not a plain file name";
     }
 
     std::string_view word_;
