@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "monkey/MonkeyMain.h"
 #include "program/HeadlessMain.h"
 #include "runner/CommandLine.h"
 #include "window/WindowLoop.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int run(const std::vector<std::string>& args) {
     if (host::isMonkeyCommandLine(args)) {
         return host::monkeyMain(args, DOVETIDE_DEFAULT_ASSETS);
     }
@@ -24,4 +26,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     return parsed.options.headless ? host::runHeadless(parsed.options) : host::runWindow(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = run(std::vector<std::string>(argv + 1, argv + argc));
+    // What the launch or the last script line made after the last frame
+    // (or with no frame at all) is still in the pool; released here, it goes
+    // with the scene it belongs to.
+    engine::AutoreleasePool::instance().drain();
+    return code;
 }
