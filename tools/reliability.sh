@@ -56,6 +56,34 @@ else
 fi
 
 # --- Fuzzing ----------------------------------------------------------------
+# Seeds too large to keep in the repository: nesting far deeper than any real
+# file and strings far longer than any real name, for libFuzzer to start from.
+repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
+big_seeds() {  # target name, corpus folder
+  local dir=$2 open close long
+  open=$(repeat '[' 200000)
+  close=$(repeat ']' 200000)
+  long=$(repeat 'N' 300000)
+  case $1 in
+    more_apps)
+      printf '%s' "$open" >"$dir/seed-deep-unclosed"
+      printf '%s%s' "$open" "$close" >"$dir/seed-deep-closed"
+      printf '["%s", "b"]\0[]\0["%s"]' "$long" "$long" >"$dir/seed-long-elements" ;;
+    preferences)
+      printf '{"a": %s%s, "b": 1}' "$open" "$close" >"$dir/seed-deep"
+      printf '{"a": "%s", "b": 1e999}' "$long" >"$dir/seed-long-string" ;;
+    particle_config)
+      printf '<plist><dict><key>angle</key>%s%s</dict></plist>' \
+        "$(repeat '<' 60000 | sed 's/</<array>/g')" "$(repeat '<' 60000 | sed 's/</<\/array>/g')" \
+        >"$dir/seed-deep"
+      printf '<plist><dict><key>textureFileName</key><string>%s</string></dict></plist>' "$long" \
+        >"$dir/seed-long-string" ;;
+    script)
+      printf 'type %s\nshot %s\n' "$long" "$long" >"$dir/seed-long-lines" ;;
+    hex2rgb)
+      printf '#%s' "$long" >"$dir/seed-long" ;;
+  esac
+}
 echo "== fuzz: building build/fuzz with clang"
 if CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDOVETIDE_FUZZ=ON -DDOVETIDE_TESTS=OFF \
      -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/fuzz-configure.log" 2>&1; then
@@ -76,8 +104,11 @@ if CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDOVETIDE_FUZZ=ON -DDOVETIDE_T
     pids=()
     for name in "${targets[@]}"; do
       mkdir -p "$work/corpus-$name" "$ARTIFACTS/$name"
+      big_seeds "$name" "$work/corpus-$name"
       # New finds go to the scratch folder, never into the committed corpus.
+      # Inputs up to 1 MB: deep nesting and long strings need the room.
       build/fuzz/tests/fuzz/fuzz_"$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=1048576 \
         -print_final_stats=1 -artifact_prefix="$ARTIFACTS/$name/" \
         "$work/corpus-$name" "tests/fuzz/corpus/$name" >"$work/fuzz-$name.log" 2>&1 &
       pids+=($!)

@@ -11,7 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (fuzz::quietLog(), true);
     (void)quiet;
-    const auto image = engine::Image::decode(std::span<const std::uint8_t>(data, size), "fuzz.png");
+    const std::span<const std::uint8_t> bytes(data, size);
+    // The bound a downloaded icon is held to is checked before any pixel is decoded.
+    engine::ImageLimits icon;
+    icon.maxWidth = 512;
+    icon.maxHeight = 512;
+    if (const auto small = engine::Image::decode(bytes, "fuzz-icon.png", icon)) {
+        fuzz::check(small->width() <= 512 && small->height() <= 512, "a picture within limits keeps to them");
+    }
+    const auto image = engine::Image::decode(bytes, "fuzz.png");
     if (!image) {
         return 0;
     }

@@ -212,4 +212,24 @@ TEST(ParticleConfig, MissingFileIsRefusedWithOneWarning) {
     EXPECT_EQ(log.warnings.size(), 1u);
 }
 
+TEST(ParticleConfig, DeeplyNestedValuesAreRefusedWithoutHarm) {
+    // Elements nested 300,000 deep (4.5 MB): the reader walks the top dictionary alone.
+    std::string deep;
+    for (int i = 0; i < 300000; ++i) {
+        deep += "<array>";
+    }
+    for (int i = 0; i < 300000; ++i) {
+        deep += "</array>";
+    }
+    LogCapture log;
+    const std::string xml = plist("<key>maxParticles</key><integer>3</integer><key>angle</key>" + deep);
+    const auto config = ParticleConfig::parse(bytesOf(xml), "deep");
+    EXPECT_FALSE(config) << "an angle is a number";
+    EXPECT_EQ(log.warnings.size(), 1u);
+    const auto unread = ParticleConfig::parse(
+        bytesOf(plist("<key>maxParticles</key><integer>3</integer><key>unknownKey</key>" + deep)), "deep unknown");
+    ASSERT_TRUE(unread) << "a key this engine does not use is skipped";
+    EXPECT_EQ(unread->maxParticles, 3);
+}
+
 }  // namespace
