@@ -250,6 +250,13 @@ private:
     // The held drag whose finger is gone: the tool's goes home, a step's own
     // is the step's to end.
     void endLostDrag();
+    // The miss of the row's own drag (`StepRow::ownDragMisses`).
+    bool ownDragMisses() const;
+    void missOwnDrag();
+    // What every miss does: the drag ends, the gate holds, the timed sound
+    // is cut and the hints hide; the hint comes back by `rehintAfterMiss`.
+    void missEffects();
+    void rehintAfterMiss();
     ActivityOptions::DropTest dropTestNow();
     void speakOnce(int step, float delay);
     void pauseForBackKey();

@@ -306,7 +306,13 @@ void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* ev
     }
     ++touchEndCount;
     onStepTouchEnded(point);
-    if (!isDragging || !held_) {
+    if (!isDragging) {
+        return;
+    }
+    if (!held_) {
+        if (ownDragMisses()) {
+            missOwnDrag();
+        }
         return;
     }
     if (dropTestNow() == ActivityOptions::DropTest::TouchEnded) {
@@ -397,14 +403,20 @@ void ActivityScene::endLostDrag() {
     }
     if (held_) {
         miss();
-    } else {
-        onStepDragLost();
+        return;
+    }
+    onStepDragLost();
+    if (isDragging && ownDragMisses()) {
+        missOwnDrag();
     }
 }
 
-void ActivityScene::miss() {
-    const StepTool tool = *held_;
-    held_.reset();
+bool ActivityScene::ownDragMisses() const {
+    const StepRow* row = stepRow(currentStep);
+    return row != nullptr && row->ownDragMisses;
+}
+
+void ActivityScene::missEffects() {
     isDragging = false;
     if (options_.missGateDelay > 0.0f) {
         holdGate(options_.missGateDelay);
@@ -413,15 +425,40 @@ void ActivityScene::miss() {
     AudioEngine::instance().stopEffect(loopSoundId);
     unschedule("resetSnd");
     hideHints();
+}
 
+void ActivityScene::rehintAfterMiss() {
     // The hint of N scenes is the step's hint alone; the voice is its own.
-    auto rehint = [this] {
-        if (options_.driver == ActivityOptions::Driver::NextTool) {
-            hintStep(currentStep);
-        } else {
-            showHint();
-        }
-    };
+    if (options_.driver == ActivityOptions::Driver::NextTool) {
+        hintStep(currentStep);
+    } else {
+        showHint();
+    }
+}
+
+void ActivityScene::missOwnDrag() {
+    missEffects();
+    switch (options_.missHint) {
+        case ActivityOptions::MissHint::OnArrival: rehintAfterMiss(); break;
+        case ActivityOptions::MissHint::AfterDelay:
+            unschedule("showHint");
+            scheduleOnce([this](float) { rehintAfterMiss(); }, options_.missHintDelay, "showHint");
+            break;
+        case ActivityOptions::MissHint::Never: break;
+    }
+    onMiss(currentStep, 0);
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->onMiss) {
+        StepDrop drop;
+        drop.step = currentStep;
+        row->onMiss(drop);
+    }
+}
+
+void ActivityScene::miss() {
+    const StepTool tool = *held_;
+    held_.reset();
+    missEffects();
+    auto rehint = [this] { rehintAfterMiss(); };
     const bool onArrival = options_.missHint == ActivityOptions::MissHint::OnArrival;
     const StepRow* row = stepRow(currentStep);
     const bool stays = row != nullptr && row->missStays;

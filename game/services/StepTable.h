@@ -318,6 +318,10 @@ struct StepRow {
 
     // A miss leaves the tool where the finger lifted.
     bool missStays = false;
+    // A drag the scene took itself (`onStepDragBegan`) ends, when let go or
+    // lost, as a miss without a tool: the gate, the sound cut, the hints
+    // hidden and shown again; what the scene dragged stays where it is.
+    bool ownDragMisses = false;
     std::function<void(const StepDrop&)> onMiss{};
 };
 

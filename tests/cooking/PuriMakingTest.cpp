@@ -250,6 +250,29 @@ TEST(Puri, AFullLadleReleasedOverNothingGoesHomeFull) {
     EXPECT_EQ(p.puriOnPlateCount, 1);
 }
 
+TEST(Puri, TheVoiceSaysTheTextOfTheStepCurrentWhenItSpeaks) {
+    PuriWorld w;
+    PuriMaking& p = *w.puri;
+    w.playUpTo(24);
+    ASSERT_EQ(p.currentStep, 25);
+    w.advance(0.5);
+    ASSERT_EQ(w.spoken().back(), "switch on stove");
+    const std::size_t before = w.spoken().size();
+    // A hint call 0.6 s after the switch tap asks for the voice at 1.1 s;
+    // the frying picture's fade moves the step on at 1.0 s.
+    w.tap(p.stoveSwitch->getPosition());
+    w.advance(0.6);
+    p.isHintSpoken[25] = false;
+    p.showHint();
+    w.advance(0.45);
+    ASSERT_EQ(p.currentStep, 26);
+    EXPECT_EQ(w.spoken().size(), before);
+    w.advance(0.1);
+    ASSERT_EQ(w.spoken().size(), before + 1);
+    EXPECT_EQ(w.spoken().back(), "add the puri");
+    EXPECT_EQ(p.tipProbe, p.timerNode) << "one sprite is the timer node and the probe";
+}
+
 TEST(Puri, TouchesUnderTheLevelPopupChangeNothing) {
     PuriWorld w;
     PuriMaking& p = *w.puri;

@@ -415,5 +415,39 @@ TEST(FrameHint, EveryHintHidesTheHandBeforeItShowsANewOne) {
     EXPECT_EQ(a->hintLayer->hand()->getPosition(), kRedHome);
 }
 
+// A drag the scene takes itself ends as a miss without a tool when its row
+// says so: the gate holds 0.5 s, the hint comes back 0.6 s later, and what
+// was dragged stays; without the flag the release leaves it all to the scene.
+TEST(StepTable, AnOwnDragLetGoEndsAsAMissThatLeavesTheToolWhereItIs) {
+    for (const bool misses : {true, false}) {
+        SCOPED_TRACE(misses);
+        TableWorld world([misses](TableActivity& t, StepTable& steps) {
+            StepRow& row = steps.add(1, "move the blue yourself");
+            row.gesture = StepRow::Gesture::Own;
+            row.ownDragMisses = misses;
+            row.hint = StepHint::press(StagePoint::of(t.blueTool));
+        });
+        TableActivity* a = world.table;
+        a->ownDragOf = true;
+        world.advance(1.5);
+        ASSERT_TRUE(world.handShown());
+        world.touchDown(kBlueHome);
+        world.step();
+        ASSERT_TRUE(a->isDragging);
+        world.touchUp(kBlueHome + Vec2{0, 40});
+        world.step();
+        EXPECT_EQ(a->isDragging, !misses);
+        EXPECT_EQ(a->backgroundSprite->getNumberOfRunningActions(), misses ? 1u : 0u);
+        EXPECT_EQ(a->blueTool->getPosition(), kBlueHome) << "nothing is sent home";
+        EXPECT_EQ(a->blueTool->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(a->currentStep, 1);
+        if (misses) {
+            EXPECT_FALSE(world.handShown());
+            world.advance(1.15);
+            EXPECT_TRUE(world.handShown()) << "the hint 0.6 s after the release, its hand 0.5 s later";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace frame_test

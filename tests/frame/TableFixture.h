@@ -79,6 +79,18 @@ protected:
         picked.push_back(tool.id);
     }
     void onStepAnnounced(int step) override { announced.push_back(step); }
+    // With `ownDragOf` set, a touch on the blue tool takes the finger as the
+    // scene's own drag.
+    bool onStepDragBegan(const engine::Vec2& point) override {
+        if (!ownDragOf || !stage::hits(blueTool, this, point)) {
+            return false;
+        }
+        isDragging = true;
+        return true;
+    }
+
+public:
+    bool ownDragOf = false;
 };
 
 // The game world with the table activity running on an unlocked level.

@@ -38,7 +38,7 @@ Sprite* PuriMaking::addOffStage(const std::string& file, Vec2 place, float side,
 
 void PuriMaking::buildStage() {
     const kit::KitValues& values = kitValues();
-    // One sprite is both the timer node and the probe.
+    // `timerNode` is also `tipProbe`: the ladle's tip.
     timerNode->setScale(0.5f * designScaleX, 0.5f * designScaleY);
     timerNode->setPosition(design(670, 439));
 
@@ -252,7 +252,6 @@ void PuriMaking::describeSteps() {
                     .useProbe = true,
                     .probeOffset = kit::ladleProbeAt(*this, {}, values.ladle),
                     .home = design(values.ladle.home.x, values.ladle.home.y),
-                    .probe = timerNode,
                     .heldZ = 2}};
     serve.placements = kBalls;
     serve.plan = SuccessPlan::own();
@@ -287,6 +286,8 @@ void PuriMaking::describeRound(int round) {
 
     StepRow& roll = stepTable().add(first + 1, "swipe rolling pin");
     roll.gesture = StepRow::Gesture::Own;
+    // The pin stays where it is let go.
+    roll.ownDragMisses = true;
     roll.hint = StepHint::oneWay(StagePoint::of(rollingPin), StagePoint::of(rollingPin, {0.0f, 80.0f * designScaleY}));
 
     StepRow& toBowl = stepTable().add(first + 2, "put puri in bowl");
@@ -427,26 +428,6 @@ void PuriMaking::roll(const Vec2& delta) {
         moved.y = 267.0f * designScaleY;
     }
     rollingPin->setPosition(moved);
-}
-
-void PuriMaking::onStepTouchEnded(const Vec2& point) {
-    (void)point;
-    if (!isDragging || !isRollingStep()) {
-        return;
-    }
-    // The pin stays where it was let go; the rest is the common miss.
-    isDragging = false;
-    holdGate(0.5f);
-    resetSnd();
-    hideHints();
-    unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, 0.6f, "showHint");
-}
-
-void PuriMaking::onStepDragLost() {
-    if (isRollingStep()) {
-        onStepTouchEnded({});
-    }
 }
 
 void PuriMaking::puriIntoBowl(int step, Sprite* bowlPuri, int round) {

@@ -32,6 +32,8 @@ public:
         o.busyGate = ActivityOptions::BusyGate::ExactlyOne;
         o.dropTest = ActivityOptions::DropTest::TouchMoved;
         o.usedToolsByOpacity = false;
+        o.timerIsProbe = true;
+        o.voiceReadsTextWhenSpoken = true;
         return o;
     }
 
@@ -90,8 +92,6 @@ protected:
     bool onStepTouchBegan(const engine::Vec2& point) override;
     bool onStepDragBegan(const engine::Vec2& point) override;
     void onStepTouchMoved(const engine::Vec2& point) override;
-    void onStepTouchEnded(const engine::Vec2& point) override;
-    void onStepDragLost() override;
     void onPicked(int step, const StepTool& tool) override;
     DropTarget targetOfStep(int step, int toolId) override;
 
