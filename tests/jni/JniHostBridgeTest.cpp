@@ -177,6 +177,17 @@ TEST_F(HostBridgeOverJni, AnExceptionTheHostThrowsIsClearedAndLogged) {
     EXPECT_THAT(log.warnings(), SizeIs(2));
 }
 
+TEST_F(HostBridgeOverJni, AnExceptionSomeoneElseLeftPendingIsClearedBeforeTheCall) {
+    engine::jni::LocalRef<jclass> error(env, env->FindClass("java/lang/IllegalArgumentException"));
+    env->ThrowNew(error.get(), "left over");
+    EXPECT_TRUE(bridge().callStaticVoid(kActivity, "showInterstitial", kVoid));
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_THAT(standIn->takeCalls(), ElementsAre(JavaCall{"showInterstitial", std::nullopt}));
+    ASSERT_THAT(log.warnings(), SizeIs(1));
+    EXPECT_THAT(log.warnings()[0], HasSubstr("left pending before"));
+    EXPECT_THAT(log.warnings()[0], HasSubstr("left over"));
+}
+
 TEST_F(HostBridgeOverJni, TheVoiceOverStopsThenSpeaksEachText) {
     TextToSpeechController::text_To_Speech("Tie the rakhi", "en-us");
     TextToSpeechController::text_To_Speech("Well done \U0001F44F", "en-us");

@@ -26,6 +26,7 @@ JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader) : vm_(vm), classes
 bool JniHostBridge::resolve(JNIEnv* env, const std::string& classPath, const std::string& name,
                             const std::string& signature, Target& target) const {
     const std::string what = describe(classPath, name, signature);
+    clearStaleException(env, what);
     if (!isClassPath(classPath)) {
         log::warningOnce(kTag, "class:" + what, "no host method " + what + ": not a class path");
         return false;

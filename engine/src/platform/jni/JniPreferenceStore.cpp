@@ -45,6 +45,7 @@ bool JniPreferenceStore::holds(std::string_view key) const { return keys_.find(k
 bool JniPreferenceStore::method(JNIEnv* env, const char* name, const char* signature, LocalRef<jclass>& type,
                                 jmethodID& id) {
     const std::string what = classPath_ + "." + name + " " + signature;
+    clearStaleException(env, what);
     type = classes_.find(env, classPath_);
     if (!type) {
         log::warningOnce(kTag, "prefs-class:" + classPath_, "no host preferences class " + classPath_);

@@ -125,6 +125,12 @@ std::optional<std::string> takeException(JNIEnv* env) {
     return what;
 }
 
+void clearStaleException(JNIEnv* env, std::string_view before) {
+    if (auto why = takeException(env)) {
+        log::warning(kTag, "an exception was left pending before " + std::string(before) + ": " + *why);
+    }
+}
+
 bool isClassPath(std::string_view classPath) {
     bool start = true;
     for (char c : classPath) {

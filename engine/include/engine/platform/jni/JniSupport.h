@@ -66,6 +66,9 @@ std::string stringOf(JNIEnv* env, jstring text);
 // When an exception is pending: clears it and returns what it says
 // ("java.lang.RuntimeException: ..."); else empty.
 std::optional<std::string> takeException(JNIEnv* env);
+// An exception someone else left pending would make the next JNI call
+// undefined: cleared with a warning naming `before`.
+void clearStaleException(JNIEnv* env, std::string_view before);
 
 // "com/example/Name": Java identifiers joined by single slashes.
 bool isClassPath(std::string_view classPath);
