@@ -74,39 +74,54 @@ bool ScanlineFill::start(std::span<std::uint8_t> page, int x, int y, Rgba colour
         stamp_ = 1;
     }
     // The seed's own run, found as a run of the row below with no parent.
+    FillRange held;
+    bool holding = false;
     if (marks_) {
-        scanRow<true>(y, x, x, 1, 1, 0);
+        scanRow<true>(y, x, x, 1, 1, 0, held, holding);
     } else {
-        scanRow<false>(y, x, x, 1, 1, 0);
+        scanRow<false>(y, x, x, 1, 1, 0, held, holding);
+    }
+    if (holding) {
+        stack_.push(held);
     }
     return true;
 }
 
-int ScanlineFill::drain(int maxRanges) {
+int ScanlineFill::drain(int maxRanges) { return marks_ ? drainWith<true>(maxRanges) : drainWith<false>(maxRanges); }
+
+template <bool kMarks>
+int ScanlineFill::drainWith(int maxRanges) {
     int taken = 0;
+    FillRange range;
+    bool holding = false;
     while (maxRanges < 0 || taken < maxRanges) {
-        const std::optional<FillRange> range = stack_.pop();
-        if (!range) {
-            break;
+        if (!holding) {
+            const std::optional<FillRange> top = stack_.pop();
+            if (!top) {
+                break;
+            }
+            range = *top;
         }
+        holding = false;
         ++taken;
-        if (range->left > range->right) {
+        if (range.left > range.right) {
             continue;
         }
-        if (marks_) {
-            expand<true>(*range);
-        } else {
-            expand<false>(*range);
-        }
+        FillRange held;
+        expand<kMarks>(range, held, holding);
+        range = held;
+    }
+    if (holding) {
+        stack_.push(range);
     }
     return taken;
 }
 
 template <bool kMarks>
-void ScanlineFill::expand(const FillRange& r) {
+void ScanlineFill::expand(const FillRange& r, FillRange& held, bool& holding) {
     const int ahead = r.y + r.direction;
     if (ahead >= 0 && ahead < height_) {
-        scanRow<kMarks>(ahead, r.left, r.right, r.direction, r.left, r.right);
+        scanRow<kMarks>(ahead, r.left, r.right, r.direction, r.left, r.right, held, holding);
     }
     const int behind = r.y - r.direction;
     if (behind < 0 || behind >= height_) {
@@ -114,19 +129,22 @@ void ScanlineFill::expand(const FillRange& r) {
     }
     // The parent run is painted: only the overhangs beyond it can hold more.
     if (r.parentLeft > r.parentRight) {
-        scanRow<kMarks>(behind, r.left, r.right, -r.direction, r.left, r.right);
+        scanRow<kMarks>(behind, r.left, r.right, -r.direction, r.left, r.right, held, holding);
         return;
     }
     if (r.left < r.parentLeft) {
-        scanRow<kMarks>(behind, r.left, std::min(r.right, r.parentLeft - 1), -r.direction, r.left, r.right);
+        scanRow<kMarks>(behind, r.left, std::min(r.right, r.parentLeft - 1), -r.direction, r.left, r.right, held,
+                        holding);
     }
     if (r.right > r.parentRight) {
-        scanRow<kMarks>(behind, std::max(r.left, r.parentRight + 1), r.right, -r.direction, r.left, r.right);
+        scanRow<kMarks>(behind, std::max(r.left, r.parentRight + 1), r.right, -r.direction, r.left, r.right, held,
+                        holding);
     }
 }
 
 template <bool kMarks>
-void ScanlineFill::scanRow(int y, int from, int to, int direction, int parentLeft, int parentRight) {
+void ScanlineFill::scanRow(int y, int from, int to, int direction, int parentLeft, int parentRight, FillRange& held,
+                           bool& holding) {
     std::uint8_t* const row = page_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
     std::uint8_t* const seen = kMarks ? visited_.data() + static_cast<std::size_t>(y) * width_ : nullptr;
     const std::uint32_t seed = seedBits_;
@@ -165,7 +183,11 @@ void ScanlineFill::scanRow(int y, int from, int to, int direction, int parentLef
         }
         painted_.include(y);
         paintedPixels_ += static_cast<std::size_t>(right - left + 1);
-        stack_.push({left, right, y, direction, parentLeft, parentRight});
+        if (holding) {
+            stack_.push(held);
+        }
+        held = {left, right, y, direction, parentLeft, parentRight};
+        holding = true;
         x = right + 2;
     }
 }

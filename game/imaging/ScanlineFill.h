@@ -66,9 +66,15 @@ public:
 
 private:
     template <bool kMarks>
-    void expand(const FillRange& range);
+    int drainWith(int maxRanges);
+    // Each found run goes on the stack, except the latest, which stays in
+    // `held` (it would be popped next anyway): saves a push and a pop per
+    // run along a corridor.
     template <bool kMarks>
-    void scanRow(int y, int from, int to, int direction, int parentLeft, int parentRight);
+    void expand(const FillRange& range, FillRange& held, bool& holding);
+    template <bool kMarks>
+    void scanRow(int y, int from, int to, int direction, int parentLeft, int parentRight, FillRange& held,
+                 bool& holding);
 
     int width_ = 0;
     int height_ = 0;
