@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Scene.h"
 
 namespace imaging {
 namespace {
 
 constexpr const char* kTag = "flood-fill";
+constexpr int kDotTagBase = 1000;
 
 }  // namespace
 
@@ -56,6 +59,12 @@ bool SpriteFloodFill::initWithImage(const engine::Image& page, bool unused) {
     isAnimated_ = false;
     isFilling_ = false;
     scheduleUpdate();
+    engine::Layer* dots = engine::Layer::create();
+    dots->setScaleY(-1.0f);
+    dots->setPositionY(143.0f);
+    addChild(dots);
+    dotsLayer_ = dots;
+    dotCount_ = 0;
     return true;
 }
 
@@ -99,6 +108,29 @@ void SpriteFloodFill::floodFillTexture(engine::Vec2 pixel) {
 }
 
 void SpriteFloodFill::prepareFill() { fill_.cancel(); }
+
+void SpriteFloodFill::Create_Dots(engine::Vec2 p) {
+    if (dotsLayer_ == nullptr || engine::Random::uniformInt(1, 100) != 1) {
+        return;
+    }
+    ++dotCount_;
+    engine::Sprite* dot = engine::Sprite::create("Dummy.png");
+    dot->setVisible(false);
+    dot->setColor(engine::Color3B::RED);
+    dot->setScale(0.1f);
+    dot->setPosition(p);
+    dotsLayer_->addChild(dot, 0, kDotTagBase + dotCount_);
+}
+
+void SpriteFloodFill::Remove_Dots() {
+    if (dotsLayer_ == nullptr) {
+        return;
+    }
+    for (int i = 1; i <= dotCount_; ++i) {
+        dotsLayer_->removeChildByTag(kDotTagBase + i);
+    }
+    dotCount_ = 0;
+}
 
 void SpriteFloodFill::update(float dt) {
     (void)dt;

@@ -58,6 +58,14 @@ public:
     // Drops a pending fill.
     void prepareFill();
 
+    // Debug markers on a child layer (mirrored in y, 143 points up): one
+    // call in 100 adds a hidden red "Dummy.png" at `p`, tagged 1000 + its
+    // number; Remove_Dots takes them all away. The fill never calls them.
+    void Create_Dots(engine::Vec2 p);
+    void Remove_Dots();
+    engine::Node* getDotsLayer() const { return dotsLayer_; }
+    int getDotCount() const { return dotCount_; }
+
     // Every frame: drains an animated fill, kRangesPerUpdate runs at a time,
     // sending the rows painted so far.
     void update(float dt) override;
@@ -80,6 +88,8 @@ private:
     Rgba fillColor_{0, 0, 0, 0};
     Rgba seedColor_{0, 0, 0, 0};
     ScanlineFill fill_;
+    engine::Node* dotsLayer_ = nullptr;  // a child: the sprite holds it
+    int dotCount_ = 0;
     bool isAnimated_ = false;
     bool isFilling_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "PageArt.h"
 #include "RenderFixture.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "imaging/SpriteFloodFill.h"
@@ -237,6 +238,31 @@ TEST_F(SpriteFloodFillTest, AnAnimatedFillPaintsOverFramesAndIgnoresTapsMeanwhil
     frame(20);
     EXPECT_FALSE(sprite->isFilling());
     EXPECT_EQ(artOfSprite(sprite), Art(6, std::string(120, 'r')));
+}
+
+TEST_F(SpriteFloodFillTest, DebugDotsComeOneCallInAHundredAndGoAllAtOnce) {
+    SpriteFloodFill* sprite = pageSprite({"..", ".."});
+    engine::Node* dots = sprite->getDotsLayer();
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->getParent(), sprite);
+    EXPECT_EQ(dots->getScaleY(), -1.0f);
+    EXPECT_EQ(dots->getPositionY(), 143.0f);
+    engine::Random::seed(5);
+    for (int i = 0; i < 2000; ++i) {
+        sprite->Create_Dots({3, 4});
+    }
+    const int count = sprite->getDotCount();
+    EXPECT_GT(count, 5);
+    EXPECT_LT(count, 45);
+    ASSERT_EQ(static_cast<int>(dots->getChildren().size()), count);
+    engine::Node* last = dots->getChildByTag(1000 + count);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->isVisible());
+    EXPECT_EQ(last->getScale(), 0.1f);
+    EXPECT_EQ(last->getPosition(), (engine::Vec2{3, 4}));
+    sprite->Remove_Dots();
+    EXPECT_EQ(sprite->getDotCount(), 0);
+    EXPECT_TRUE(dots->getChildren().empty());
 }
 
 }  // namespace
