@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Sprite.h"
+#include "services/StageSpace.h"
 
 using namespace engine;
 
@@ -49,19 +50,14 @@ void ThumbnailPanel::show(int category, float sx, float sy) {
     }
 }
 
-std::optional<ThumbnailPanel::Hit> ThumbnailPanel::hit(const Vec2& point) const {
+std::optional<ThumbnailPanel::Hit> ThumbnailPanel::hit(const Vec2& point, const Node* space) const {
     int longest = 0;
     for (const auto& list : categories_) {
         longest = std::max(longest, static_cast<int>(list.size()));
     }
     for (int k = 1; k <= longest; ++k) {
         for (int c = 1; c <= static_cast<int>(categories_.size()); ++c) {
-            const Sprite* sprite = thumb(c, k);
-            if (sprite == nullptr) {
-                continue;
-            }
-            const Rect box = sprite->getBoundingBox();
-            if (box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point)) {
+            if (stage::hits(thumb(c, k), space, point)) {
                 return Hit{c, k};
             }
         }

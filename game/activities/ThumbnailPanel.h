@@ -11,8 +11,9 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 class ThumbnailPanel {
 public:
@@ -29,9 +30,10 @@ public:
     void hideAll();
     // Gives the category's thumbnails the scale (sx, sy).
     void show(int category, float sx, float sy);
-    // The first shown thumbnail under `point`, index-major: thumbnail k of
-    // every category before thumbnail k + 1.
-    std::optional<Hit> hit(const engine::Vec2& point) const;
+    // The first shown thumbnail under `point` (a point of `space`, where the
+    // thumbnails are drawn), index-major: thumbnail k of every category
+    // before thumbnail k + 1.
+    std::optional<Hit> hit(const engine::Vec2& point, const engine::Node* space) const;
 
 private:
     std::vector<std::vector<engine::Sprite*>> categories_;

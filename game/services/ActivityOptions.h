@@ -83,6 +83,8 @@ struct ActivityOptions {
 
     // 0: a miss holds no gate.
     float missGateDelay = 0.5f;
+    // A miss cuts the timed sound.
+    bool missStopsTimedSound = true;
     float missReturnTime = 0.5f;
     MissHint missHint = MissHint::AfterDelay;
     float missHintDelay = 0.6f;

@@ -228,6 +228,8 @@ protected:
     // Starts the current step as the driver would after an advance: its
     // bring-in and its first hint.
     void beginStep();
+    // `showHint` after `delay` (a pending one is replaced).
+    void scheduleHint(float delay);
     // One move of a rubbing drag: true on the `moves`-th, when the drag ends
     // and the step is latched.
     bool rubUntil(int& count, int moves);
@@ -266,7 +268,6 @@ private:
     void hintStep(int step);
     void tapRow(const StepRow& row, const engine::Vec2& point);
     void rubRow(const StepRow& row);
-    void scheduleHint(float delay);
     void arrive(const StepRow& row);
     void showRowHint(const StepRow& row);
     engine::Node* dropBoxNode(const StepTool& tool) const;

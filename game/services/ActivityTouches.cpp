@@ -124,7 +124,7 @@ void ActivityScene::tapRow(const StepRow& row, const Vec2& point) {
         if (gateRefusesPick(tool)) {
             return;
         }
-        if (options_.usedToolsByOpacity) {
+        if (options_.usedToolsByOpacity && tool.markedUsed) {
             hit->setOpacity(250);
         }
         hideHints();
@@ -421,9 +421,11 @@ void ActivityScene::missEffects() {
     if (options_.missGateDelay > 0.0f) {
         holdGate(options_.missGateDelay);
     }
-    isLoopSoundPlaying = false;
-    AudioEngine::instance().stopEffect(loopSoundId);
-    unschedule("resetSnd");
+    if (options_.missStopsTimedSound) {
+        isLoopSoundPlaying = false;
+        AudioEngine::instance().stopEffect(loopSoundId);
+        unschedule("resetSnd");
+    }
     hideHints();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
 #include "services/Particle.h"
+#include "services/StageSpace.h"
 #include "services/TextToSpeechController.h"
 
 using namespace engine;
@@ -30,18 +31,6 @@ constexpr ToolPlace kToolPlaces[PanchmasiView::kTools + 1] = {
     {0, 0},      {139, 501},  {139, 238}, {1228, 500}, {1233, 225}, {140, 498},  {140, 235},
     {1226, 500}, {1193, 276}, {134, 500}, {139, 250},  {1223, 500}, {1230, 223}, {137, 495}};
 
-bool hit(const Node* node, const Vec2& point) {
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
-// A target at scale 0 has a box of no size; a tool covering its point still
-// reaches it.
-DropTarget pointTarget(const Node* node, float sx, float sy) {
-    const Vec2 p = node->getPosition();
-    return DropTarget::rect(p.x / sx - 0.5f, p.y / sy - 0.5f, 1.0f, 1.0f);
-}
-
 }  // namespace
 
 // --- Stage ---------------------------------------------------------------------
@@ -51,27 +40,6 @@ void PanchmasiView::fillInstructionTexts() {
         "The sister-in-law (Nanand), ties Rakhi, a cloth filled with certain things for the well being of a "
         "would-be mother & a baby. It is not to be removed until the delivery. After the delivery, it is tied to "
         "the cradle of the newborn.This Rakhi is also known as \u201CPanchmasi.\u201D";
-    const char* texts[kLastStep + 1] = {"",
-                                        "add piece of cloth",
-                                        "add particles of iron",
-                                        "add hanumanji's mari",
-                                        "add some chanothi",
-                                        "add sand",
-                                        "tap to make potli",
-                                        "apply glue",
-                                        "stick red thread",
-                                        "flip rakhi",
-                                        "apply glue",
-                                        "stick diamonds",
-                                        "add red stones",
-                                        "add white stones"};
-    const char* names[kLastStep + 1] = {"",     "Cloth",    "Iron",       "Hanumanji's mari", "Chanothi",
-                                        "Sand", "Potli",    "Glue",       "Red thread",       "",
-                                        "Glue", "Diamonds", "Red Stones", "White Stones"};
-    for (int step = 1; step <= kLastStep; ++step) {
-        instructionTexts[step] = texts[step];
-        itemNames[step] = names[step];
-    }
 }
 
 std::string PanchmasiView::bowlPicture(int tool) const {
@@ -177,99 +145,200 @@ void PanchmasiView::speak(const std::string& text) { TextToSpeechController::tex
 
 void PanchmasiView::putSnd() { putSound(); }
 
-void PanchmasiView::showTools(int from, int to) {
-    for (int t = from; t <= to; ++t) {
-        tools[t]->setScale(designScaleX, designScaleY);
+// --- Steps -----------------------------------------------------------------------
+
+void PanchmasiView::describeSteps() {
+    struct Line {
+        const char* text;
+        const char* name;  // on the title board
+    };
+    const Line lines[kLastStep + 1] = {{"", ""},
+                                       {"add piece of cloth", "Cloth"},
+                                       {"add particles of iron", "Iron"},
+                                       {"add hanumanji's mari", "Hanumanji's mari"},
+                                       {"add some chanothi", "Chanothi"},
+                                       {"add sand", "Sand"},
+                                       {"tap to make potli", "Potli"},
+                                       {"apply glue", "Glue"},
+                                       {"stick red thread", "Red thread"},
+                                       {"flip rakhi", ""},
+                                       {"apply glue", "Glue"},
+                                       {"stick diamonds", "Diamonds"},
+                                       {"add red stones", "Red Stones"},
+                                       {"add white stones", "White Stones"}};
+    // The common drop: onto the target, vanish, burst, the placed item
+    // appears, and the step moves on at once (its hint 0.2 s later).
+    SuccessPlan place;
+    place.motionTime = 0.2f;
+    place.putSoundDelay = 0.2f;
+    place.holdGate = 0.5f;
+    place.burstDelay = 0.2f;
+    place.revealDelay = 0.2f;
+    place.advance = SuccessPlan::Advance::AtDrop;
+    SuccessPlan placeScaledIn = place;
+    placeScaledIn.reveal = SuccessPlan::Reveal::ScaleIn;
+    SuccessPlan placeTarget = place;
+    placeTarget.revealTarget = true;
+
+    StepTable& steps = stepTable();
+    for (int step = 1; step <= kLastStep; ++step) {
+        itemNames[step] = lines[step].name;
+        StepRow& row = steps.add(step, lines[step].text);
+        row.tools = {{.id = step, .node = tools[step]}};
+        row.hint = StepHint::toolToTarget(kHintOffset, kHintOffset);
+        row.plan = place;
     }
+    auto open = [](Node* node, DropTarget::OpenWhile rule) { return DropTarget::box(node).openWhile(rule); };
+    using Open = DropTarget::OpenWhile;
+
+    for (int k = 1; k <= 5; ++k) {
+        StepRow& row = *steps.find(k);
+        // The ingredient's place has no size yet: a tool over its point reaches it.
+        row.target = DropTarget::spot(dishItems[k - 1]);
+        row.plan = placeScaledIn;
+        row.plan.revealTarget = true;
+        if (k > 1) {
+            row.hintDelay = 0.2f;
+        }
+    }
+    steps.find(5)->bringIn = {Arrival::scaleIn(tools[5]), Arrival::scaleIn(tools[6]), Arrival::scaleIn(tools[7]),
+                              Arrival::scaleIn(tools[8])};
+
+    StepRow& stitch = *steps.find(6);
+    stitch.hintDelay = 0.2f;
+    stitch.target = open(stitchMark, Open::Transparent);
+    stitch.tools.front().heldPicture = "PV_RakhiItem6.png";
+    stitch.plan = SuccessPlan::own();
+    stitch.onSuccess = [this](const StepDrop&) { runStitch(); };
+    // Four taps fold the potli first; then the needle.
+    stitch.hintNow = [this] {
+        if (tapCount < 4) {
+            return StepHint::press(StagePoint::of(potliFrames[tapCount], kPressOffset));
+        }
+        return StepHint::toolToTarget(kHintOffset, kHintOffset);
+    };
+
+    StepRow& glue = *steps.find(7);
+    glue.target = open(potliGlue, Open::Transparent);
+    glue.tools.front().heldPicture = "PV_RakhiItem7.png";
+    glue.plan = SuccessPlan::own();
+    glue.onSuccess = [this](const StepDrop&) { runGlue(2.0f, potliGlue, {{688, 504}, {835, 495}}, 2.0f, 1800.0f); };
+
+    StepRow& thread = *steps.find(8);
+    thread.target = open(rakhiFront, Open::Invisible);
+    thread.plan = placeTarget;
+    thread.onSuccess = [this](const StepDrop&) {
+        potliGlue->setScale(0.0f);
+        flipLayer->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                              CallFunc::create([this] { showHint(); })));
+    };
+
+    StepRow& shell = *steps.find(9);
+    // The turn-over prompt opens first and shows the hint itself.
+    shell.hintAtStart = false;
+    shell.bringIn = {Arrival::vanish(tools[5]),         Arrival::vanish(tools[6]),   Arrival::vanish(tools[7]),
+                     Arrival::vanish(tools[8]),         Arrival::scaleIn(tools[9]),  Arrival::scaleIn(tools[10]),
+                     Arrival::scaleIn(tools[11]),       Arrival::scaleIn(tools[12]), Arrival::scaleIn(diamondPieces[0]),
+                     Arrival::scaleIn(diamondPieces[1])};
+    shell.target = open(seaShell, Open::Invisible);
+    shell.plan = placeTarget;
+    shell.hintNow = [this] {
+        if (flipLayer->getScaleX() == 1.0f) {
+            return StepHint::press(StagePoint::of(rotationIcon, kHintOffset));
+        }
+        return StepHint::toolToTarget(kHintOffset, kHintOffset);
+    };
+
+    StepRow& decorGlueRow = *steps.find(10);
+    decorGlueRow.hintDelay = 0.2f;
+    decorGlueRow.target = open(decorGlue, Open::Transparent);
+    decorGlueRow.tools.front().heldPicture = "PV_RakhiItem7.png";
+    decorGlueRow.plan = SuccessPlan::own();
+    decorGlueRow.onSuccess = [this](const StepDrop&) {
+        runGlue(8.0f, decorGlue,
+                {{629, 489},
+                 {684, 504},
+                 {757, 527},
+                 {801, 470},
+                 {723, 470},
+                 {738, 521},
+                 {761, 497},
+                 {858, 512},
+                 {903, 494}},
+                1.0f, 1903.0f);
+    };
+
+    // Three pieces in any order, each onto its own diamond; a spot is taken
+    // from its drop on. Tool 11 is tried first; of the loose pieces the
+    // later one wins.
+    StepRow& diamonds = *steps.find(11);
+    auto piece = [&](int id, Node* node, Node* spot) {
+        StepTool tool{.id = id, .node = node};
+        tool.targets = {open(spot, Open::Untagged).marks(DropTarget::Mark::Tag)};
+        return tool;
+    };
+    diamonds.tools = {piece(11, tools[11], placedDiamonds[0]), piece(kPieceTool2, diamondPieces[1], placedDiamonds[2]),
+                      piece(kPieceTool1, diamondPieces[0], placedDiamonds[1])};
+    diamonds.placements = 3;
+    diamonds.rehintAfterPlacement = 0.2f;
+    diamonds.plan = placeTarget;
+    diamonds.plan.putSoundDelay.reset();
+    diamonds.hintNow = [this] { return diamondHint(); };
+    diamonds.onSuccess = [this](const StepDrop&) { ++diamondsPlaced; };
+
+    StepRow& red = *steps.find(12);
+    red.hintDelay = 0.2f;
+    red.target = DropTarget::box(placedDiamonds[0]);
+    red.plan = placeScaledIn;
+    red.plan.reveals = {redStones[0], redStones[1]};
+    red.plan.burstAt = StagePoint::of(rakhiFront);
+    red.hint = StepHint::oneWay(StagePoint::tool(kHintOffset), StagePoint::of(placedDiamonds[0], kHintOffset));
+
+    StepRow& white = *steps.find(13);
+    white.hintDelay = 0.2f;
+    white.bringIn = {Arrival::scaleIn(tools[13])};
+    white.target = DropTarget::box(placedDiamonds[0]);
+    white.plan = placeScaledIn;
+    white.plan.reveals = {whiteStones[0], whiteStones[1], whiteStones[2], whiteStones[3]};
+    white.plan.burstAt = StagePoint::of(rakhiFront);
+    white.plan.advance = SuccessPlan::Advance::ByScene;
+    white.hint = red.hint;
+    white.onSuccess = [this](const StepDrop&) {
+        currentStep = 14;
+        finishMaking();
+    };
 }
 
-// --- Hint ----------------------------------------------------------------------
-
-void PanchmasiView::scheduleHint(float delay) {
-    unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, delay, "showHint");
+StepHint PanchmasiView::diamondHint() const {
+    // The first spot still empty, in the order 1, 2, 3.
+    Node* const from[3] = {tools[11], diamondPieces[0], diamondPieces[1]};
+    for (int k = 0; k < 3; ++k) {
+        if (placedDiamonds[k]->getTag() != 1) {
+            return StepHint::oneWay(StagePoint::of(from[k], kHintOffset),
+                                    StagePoint::of(placedDiamonds[k], kHintOffset));
+        }
+    }
+    return StepHint::none();
 }
 
-void PanchmasiView::showHint() {
-    const int step = currentStep;
-    if (step < 1 || step > kLastStep) {
-        return;
-    }
-    if (!isHintSpoken[step]) {
-        isHintSpoken[step] = true;
-        // On the background, so the picks wait for the voice.
-        const std::string text = instructionTexts[step];
-        backgroundSprite->runAction(
-            Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, text] { speak(text); })));
+void PanchmasiView::onStepAnnounced(int step) {
+    if (step >= 1 && step <= kLastStep) {
         itemNameLabel->setString(itemNames[step]);
     }
-    if (hintLayer == nullptr) {
-        return;
-    }
-    auto oneWay = [this](const Node* from, const Node* to) {
-        hintLayer->OneWayHint(0.5f, from->getPosition() + kHintOffset, to->getPosition() + kHintOffset);
-    };
-    switch (step) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5: oneWay(tools[step], dishItems[step - 1]); break;
-        case 6:
-            if (tapCount < 4) {
-                hintLayer->pressHint(0.5f, potliFrames[tapCount]->getPosition() + kPressOffset);
-            } else {
-                oneWay(tools[6], stitchMark);
-            }
-            break;
-        case 7: oneWay(tools[7], potliGlue); break;
-        case 8: oneWay(tools[8], rakhiFront); break;
-        case 9:
-            if (flipLayer->getScaleX() == 1.0f) {
-                hintLayer->pressHint(0.5f, rotationIcon->getPosition() + kHintOffset);
-            } else {
-                oneWay(tools[9], seaShell);
-            }
-            break;
-        case 10: oneWay(tools[10], decorGlue); break;
-        case 11: {
-            Node* const from[3] = {tools[11], diamondPieces[0], diamondPieces[1]};
-            for (int k = 0; k < 3; ++k) {
-                if (!placedDiamonds[k]->isVisible() && !diamondSpotTaken_[k]) {
-                    oneWay(from[k], placedDiamonds[k]);
-                    break;
-                }
-            }
-            break;
-        }
-        case 12:
-        case 13: oneWay(tools[step], placedDiamonds[0]); break;
-        default: break;
+}
+
+void PanchmasiView::onPicked(int step, const StepTool& tool) {
+    (void)step;
+    // Every piece of step 11 counts as tool 11.
+    if (tool.id == 11) {
+        selectedPiece = 3;
+    } else if (tool.id == kPieceTool1 || tool.id == kPieceTool2) {
+        selectedPiece = tool.id == kPieceTool1 ? 1 : 2;
+        pickedTool = 11;
     }
 }
 
 // --- Taps ----------------------------------------------------------------------
-
-void PanchmasiView::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
-    const bool wasDragging = isDragging;
-    ActivityScene::onTouchesBegan(touches, event);
-    if (wasDragging || !isDragging) {
-        return;
-    }
-    // A fresh pick: the tool shows what it looks like in the hand.
-    switch (pickedTool) {
-        case 6: tools[6]->setTexture("PV_RakhiItem6.png"); break;
-        case 7:
-        case 10: tools[pickedTool]->setTexture("PV_RakhiItem7.png"); break;
-        case 11: selectedPiece = 3; break;
-        case kPieceTool1:
-        case kPieceTool2:
-            selectedPiece = pickedTool == kPieceTool1 ? 1 : 2;
-            pickedTool = 11;
-            break;
-        default: break;
-    }
-}
 
 bool PanchmasiView::onStepTouchBegan(const Vec2& point) {
     if (introLayer->getScaleX() == 1.0f) {
@@ -288,7 +357,7 @@ bool PanchmasiView::onStepTouchBegan(const Vec2& point) {
 }
 
 bool PanchmasiView::tapIntroClose(const Vec2& point) {
-    if (!hit(closeButton, point) || closeButton->getOpacity() != 255) {
+    if (!stage::hits(closeButton, this, point) || closeButton->getOpacity() != 255) {
         return false;
     }
     closeButton->setOpacity(250);
@@ -302,7 +371,7 @@ bool PanchmasiView::tapIntroClose(const Vec2& point) {
 }
 
 void PanchmasiView::tapTurnOver(const Vec2& point) {
-    if (!hit(rotationIcon, point) || rotationIcon->getOpacity() != 255) {
+    if (!stage::hits(rotationIcon, this, point) || rotationIcon->getOpacity() != 255) {
         return;
     }
     TapSound();
@@ -322,7 +391,8 @@ void PanchmasiView::tapTurnOver(const Vec2& point) {
 void PanchmasiView::tapPotli(const Vec2& point) {
     if (tapCount == 0) {
         Sprite* cloth = dishItems[0];
-        if (!hit(cloth, point) || cloth->getOpacity() != 255 || backgroundSprite->getNumberOfRunningActions() != 0) {
+        if (!stage::hits(cloth, this, point) || cloth->getOpacity() != 255 ||
+            backgroundSprite->getNumberOfRunningActions() != 0) {
             return;
         }
         if (hintLayer != nullptr) {
@@ -340,7 +410,7 @@ void PanchmasiView::tapPotli(const Vec2& point) {
     }
     // The folds answer as fast as the child taps: no gate here.
     Sprite* shown = potliFrames[tapCount - 1];
-    if (!hit(shown, point) || shown->getScaleX() != designScaleX) {
+    if (!stage::hits(shown, this, point) || shown->getScaleX() != designScaleX) {
         return;
     }
     TapSound();
@@ -354,141 +424,7 @@ void PanchmasiView::tapPotli(const Vec2& point) {
     }
 }
 
-// --- Picks and drops -------------------------------------------------------------
-
-std::vector<StepTool> PanchmasiView::toolsOfStep(int step) {
-    auto tool = [](int id, Node* node) { return StepTool{id, node, {}, false, {}, std::nullopt, {}}; };
-    if (step == 11) {
-        // Tool 11 first; of the loose pieces the later one wins.
-        return {tool(11, tools[11]), tool(kPieceTool2, diamondPieces[1]), tool(kPieceTool1, diamondPieces[0])};
-    }
-    if (step < 1 || step > kLastStep) {
-        return {};
-    }
-    return {tool(step, tools[step])};
-}
-
-DropTarget PanchmasiView::targetOfStep(int step, int toolId) {
-    auto openIf = [](bool open, Node* node) { return open ? DropTarget::box(node) : DropTarget{}; };
-    switch (step) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5: return pointTarget(dishItems[step - 1], designScaleX, designScaleY);
-        case 6: return openIf(stitchMark->getOpacity() == 0, stitchMark);
-        case 7: return openIf(potliGlue->getOpacity() == 0, potliGlue);
-        case 8: return openIf(!rakhiFront->isVisible(), rakhiFront);
-        case 9: return openIf(!seaShell->isVisible(), seaShell);
-        case 10: return openIf(decorGlue->getOpacity() == 0, decorGlue);
-        case 11: {
-            const int spot = toolId == 11 ? 0 : toolId == kPieceTool1 ? 1 : 2;
-            return openIf(!placedDiamonds[spot]->isVisible(), placedDiamonds[spot]);
-        }
-        case 12:
-        case 13: return DropTarget::box(placedDiamonds[0]);
-        default: return {};
-    }
-}
-
-void PanchmasiView::place(Node* dragged, Node* target, const std::vector<Node*>& placed, bool scaleIn, bool putSound,
-                          Node* burstAt) {
-    if (putSound) {
-        timerNode->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([this] { putSnd(); })));
-    }
-    holdGate(0.5f);
-    dragged->setOpacity(250);
-    dragged->runAction(Sequence::create(MoveTo::create(0.2f, target->getPosition()), ScaleTo::create(0.0f, 0.0f)));
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(burstAt->getPosition(), false, 0.2f);
-    }
-    for (Node* node : placed) {
-        FiniteTimeAction* appear =
-            scaleIn ? static_cast<FiniteTimeAction*>(ScaleTo::create(0.0f, designScaleX, designScaleY))
-                    : static_cast<FiniteTimeAction*>(Show::create());
-        node->runAction(Sequence::create(DelayTime::create(0.2f), appear));
-    }
-}
-
-void PanchmasiView::advanceStep() {
-    ++currentStep;
-    scheduleHint(0.2f);
-}
-
-bool PanchmasiView::onDropSucceeded(int step, int toolId) {
-    switch (step) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            place(tools[step], dishItems[step - 1], {dishItems[step - 1]}, true, true, dishItems[step - 1]);
-            advanceStep();
-            if (currentStep == 5) {
-                showTools(5, 8);
-            }
-            return true;
-        case 6: runStitch(); return true;
-        case 7: runGlue(2.0f, potliGlue, {{688, 504}, {835, 495}}, 2.0f, 1800.0f); return true;
-        case 8:
-            place(tools[8], rakhiFront, {rakhiFront}, false, true, rakhiFront);
-            potliGlue->setScale(0.0f);
-            currentStep = 9;
-            flipLayer->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
-                                                  CallFunc::create([this] { showHint(); })));
-            for (int t = 5; t <= 8; ++t) {
-                tools[t]->setScale(0.0f);
-            }
-            showTools(9, 12);
-            for (Sprite* piece : diamondPieces) {
-                piece->setScale(designScaleX, designScaleY);
-            }
-            return true;
-        case 9:
-            place(tools[9], seaShell, {seaShell}, false, true, seaShell);
-            advanceStep();
-            return true;
-        case 10:
-            runGlue(8.0f, decorGlue,
-                    {{629, 489},
-                     {684, 504},
-                     {757, 527},
-                     {801, 470},
-                     {723, 470},
-                     {738, 521},
-                     {761, 497},
-                     {858, 512},
-                     {903, 494}},
-                    1.0f, 1903.0f);
-            return true;
-        case 11: {
-            ++diamondsPlaced;
-            const int spot = toolId == 11 ? 0 : toolId == kPieceTool1 ? 1 : 2;
-            Node* dragged = toolId == 11 ? tools[11] : diamondPieces[spot - 1];
-            diamondSpotTaken_[spot] = true;
-            // Every piece counts as tool 11, which places without the put sound.
-            place(dragged, placedDiamonds[spot], {placedDiamonds[spot]}, false, false, placedDiamonds[spot]);
-            const bool done = diamondsPlaced >= 3;
-            if (done) {
-                ++currentStep;
-            }
-            scheduleHint(0.2f);
-            return done;
-        }
-        case 12:
-            place(tools[12], placedDiamonds[0], {redStones[0], redStones[1]}, true, true, rakhiFront);
-            advanceStep();
-            showTools(13, 13);
-            return true;
-        case 13:
-            place(tools[13], placedDiamonds[0], {whiteStones[0], whiteStones[1], whiteStones[2], whiteStones[3]}, true,
-                  true, rakhiFront);
-            currentStep = 14;
-            finishMaking();
-            return true;
-        default: return false;
-    }
-}
+// --- Own successes -------------------------------------------------------------
 
 void PanchmasiView::runStitch() {
     playTimedLoop("stitch.mp3", true, 2.0f);
@@ -506,13 +442,12 @@ void PanchmasiView::runStitch() {
         {jump(900, 374), move(750, 371), RotateTo::create(0.0f, 90.0f), jump(642, 191), move(648, 445),
          RotateTo::create(0.0f, 0.0f), FlipX::create(true), jump(463, 510), move(736, 515), FlipX::create(false),
          RotateTo::create(0.0f, -90.0f), jump(721, 618), move(715, 367), RotateTo::create(0.0f, 0.0f),
-         CallFunc::create([this, needle] { needle->setPositionX(1721.0f * designScaleX); }), CallFunc::create([this] {
-             ++currentStep;
-             showHint();
-         })}));
+         CallFunc::create([this, needle] { needle->setPositionX(1721.0f * designScaleX); }),
+         CallFunc::create([this] { completeStep(6); })}));
 }
 
 void PanchmasiView::runGlue(float seconds, Sprite* glue, const std::vector<Vec2>& path, float stepTime, float offX) {
+    const int step = currentStep;
     playTimedLoop("glue.mp3", true, seconds);
     glue->setOpacity(1);
     glue->runAction(FadeTo::create(seconds, 255));
@@ -520,7 +455,7 @@ void PanchmasiView::runGlue(float seconds, Sprite* glue, const std::vector<Vec2>
     if (particleLayer != nullptr) {
         particleLayer->showParticle(glue->getPosition(), false, seconds);
     }
-    Sprite* bottle = tools[currentStep];
+    Sprite* bottle = tools[step];
     bottle->setOpacity(255);
     std::vector<FiniteTimeAction*> moves;
     moves.push_back(MoveTo::create(0.0f, design(path.front().x, path.front().y)));
@@ -528,10 +463,7 @@ void PanchmasiView::runGlue(float seconds, Sprite* glue, const std::vector<Vec2>
         moves.push_back(MoveTo::create(stepTime, design(path[i].x, path[i].y)));
     }
     moves.push_back(MoveTo::create(0.5f, design(offX, path.back().y)));
-    moves.push_back(CallFunc::create([this] {
-        ++currentStep;
-        showHint();
-    }));
+    moves.push_back(CallFunc::create([this, step] { completeStep(step); }));
     bottle->runAction(Sequence::create(moves));
 }
 
@@ -547,13 +479,4 @@ void PanchmasiView::finishMaking() {
                                                      Director::getInstance().replaceScene(TransitionFade::create(
                                                          0.5f, PanchmasiView_Hand::createScene()));
                                                  })));
-}
-
-void PanchmasiView::onMiss(int step, int toolId) {
-    (void)step;
-    const int tool = toolId == kPieceTool1 || toolId == kPieceTool2 ? 11 : toolId;
-    if (tool >= 1 && tool <= kTools) {
-        tools[tool]->setTexture(bowlPicture(tool));
-    }
-    scheduleHint(0.2f);
 }

@@ -22,8 +22,8 @@ class PanchmasiView : public ActivityScene {
 public:
     static constexpr int kTools = 13;
     static constexpr int kLastStep = 13;
-    // `pickedTool` values of the two loose diamond pieces of step 11 while
-    // the frame holds them; the scene reports them as tool 11.
+    // The ids of the two loose diamond pieces of step 11 in its row; picked,
+    // they count as tool 11.
     static constexpr int kPieceTool1 = 111;
     static constexpr int kPieceTool2 = 112;
 
@@ -34,19 +34,17 @@ public:
         o.driver = ActivityOptions::Driver::HintOnly;
         o.busyGate = ActivityOptions::BusyGate::PerPick;
         o.dropTest = ActivityOptions::DropTest::TouchEnded;
+        // The voice waits on the background: picks wait for it.
+        o.voiceOn = ActivityOptions::VoiceOn::Background;
         o.missReturnTime = 0.2f;
-        // The scene's own hint follows a miss (its voice holds the gate).
-        o.missHint = ActivityOptions::MissHint::Never;
+        o.missHintDelay = 0.2f;
+        o.missStopsTimedSound = false;
         return o;
     }
 
     PanchmasiView() : ActivityScene(frameOptions()) {}
     static engine::Scene* createScene() { return createSceneWith<PanchmasiView>(); }
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-
-    // Speaks the step's text once, names it on the board, shows the hand.
-    void showHint();
     void putSnd();
 
     engine::Sprite* dish = nullptr;
@@ -87,12 +85,12 @@ public:
 protected:
     void fillInstructionTexts() override;
     void buildStage() override;
+    void describeSteps() override;
     void startFirstStep() override;
     bool onStepTouchBegan(const engine::Vec2& point) override;
-    std::vector<StepTool> toolsOfStep(int step) override;
-    DropTarget targetOfStep(int step, int toolId) override;
-    bool onDropSucceeded(int step, int toolId) override;
-    void onMiss(int step, int toolId) override;
+    void onPicked(int step, const StepTool& tool) override;
+    // The board names the step with its first hint.
+    void onStepAnnounced(int step) override;
 
 private:
     void buildIntro();
@@ -100,21 +98,10 @@ private:
     void tapTurnOver(const engine::Vec2& point);
     void tapPotli(const engine::Vec2& point);
     void speak(const std::string& text);
-    void scheduleHint(float delay);
-    void showTools(int from, int to);
     std::string bowlPicture(int tool) const;
-    // The common drop: onto the target, vanish, burst, the placed item
-    // appears; the step moves on unless told otherwise.
-    // `scaleIn`: the placed nodes scale to the design scale, else become visible.
-    void place(engine::Node* dragged, engine::Node* target, const std::vector<engine::Node*>& placed, bool scaleIn,
-               bool putSound, engine::Node* burstAt);
-    void advanceStep();
+    StepHint diamondHint() const;
     void runStitch();
     void runGlue(float seconds, engine::Sprite* glue, const std::vector<engine::Vec2>& path, float stepTime,
                  float offX);
     void finishMaking();
-
-    // A step-11 spot that took its piece, from the drop on (the diamond
-    // itself shows 0.2 s later).
-    std::array<bool, 3> diamondSpotTaken_{};
 };

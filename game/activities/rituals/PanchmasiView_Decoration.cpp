@@ -11,6 +11,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "services/Particle.h"
+#include "services/StageSpace.h"
 #include "services/TextToSpeechController.h"
 #include "services/setting_penal.h"
 
@@ -38,11 +39,6 @@ std::string numbered(const char* format, int k) {
     char file[48];
     std::snprintf(file, sizeof file, format, k);
     return file;
-}
-
-bool hit(const Node* node, const Vec2& point) {
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
 }
 
 }  // namespace
@@ -107,7 +103,7 @@ void PanchmasiView_Decoration::showThumbsOf(int category) {
 
 bool PanchmasiView_Decoration::onStepTouchBegan(const Vec2& point) {
     tapCategory(point);
-    if (std::optional<ThumbnailPanel::Hit> chosen = thumbnails.hit(point)) {
+    if (std::optional<ThumbnailPanel::Hit> chosen = thumbnails.hit(point, this)) {
         apply(chosen->category, chosen->index);
     }
     return true;
@@ -116,7 +112,7 @@ bool PanchmasiView_Decoration::onStepTouchBegan(const Vec2& point) {
 bool PanchmasiView_Decoration::tapCategory(const Vec2& point) {
     for (int c = 1; c <= kCategories; ++c) {
         Sprite* frame = categoryFrames[c - 1];
-        if (c == decoration.selectedCategory || !hit(frame, point)) {
+        if (c == decoration.selectedCategory || !stage::hits(frame, this, point)) {
             continue;
         }
         AudioEngine::instance().playEffect("Other button.mp3");

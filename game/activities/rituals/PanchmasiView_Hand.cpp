@@ -21,16 +21,7 @@ namespace {
 constexpr float kBelow = 1000.0f;
 constexpr int kTieTaps = 5;
 
-bool hit(const Node* node, const Vec2& point) {
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f && box.containsPoint(point);
-}
-
 }  // namespace
-
-void PanchmasiView_Hand::fillInstructionTexts() {
-    setInstructionTexts(1, {"tap to tie rakhi", "flip the hand", "tap to tie rakhi"});
-}
 
 void PanchmasiView_Hand::buildStage() {
     motherHand = addSprite("PV_Hand.png", 618, 465);
@@ -63,24 +54,60 @@ void PanchmasiView_Hand::handEntryEffect() {
                                       })));
 }
 
-bool PanchmasiView_Hand::onStepTouchBegan(const Vec2& point) {
-    if (tapTurnOver(point)) {
-        return true;
-    }
-    tapRakhi(point);
-    tapTie(point);
-    return true;
+void PanchmasiView_Hand::describeSteps() {
+    StepTable& steps = stepTable();
+    // The rakhi answers once its slide is over (the gate is the rakhi's own).
+    StepRow& lay = steps.add(1, "tap to tie rakhi");
+    lay.gesture = StepRow::Gesture::Tap;
+    lay.tools = {{.id = 1, .node = rakhi}};
+    lay.hintAtStart = false;
+    lay.plan = SuccessPlan::own();
+    lay.onSuccess = [this](const StepDrop&) { layOnWrist(); };
+
+    StepRow& flip = steps.add(2, "flip the hand");
+    flip.gesture = StepRow::Gesture::Tap;
+    flip.tools = {{.id = 2, .node = rotationIcon}};
+    flip.hintAtStart = false;
+    flip.plan = SuccessPlan::own();
+    flip.onSuccess = [this](const StepDrop&) { turnHand(); };
+
+    // Five taps on the tied rakhi, as fast as the child taps.
+    StepRow& tying = steps.add(3, "tap to tie rakhi");
+    tying.gesture = StepRow::Gesture::Tap;
+    StepTool knot{.id = 3, .node = tiedRakhi};
+    knot.needsLive = false;
+    knot.markedUsed = false;
+    tying.tools = {knot};
+    tying.placements = kTieTaps;
+    tying.hintAtStart = false;
+    tying.plan = SuccessPlan::own();
+    tying.onSuccess = [this](const StepDrop& drop) { tie(drop.placed); };
 }
 
-bool PanchmasiView_Hand::tapTurnOver(const Vec2& point) {
-    if (flipLayer->getScaleX() != 1.0f || !hit(rotationIcon, point) || rotationIcon->getOpacity() != 255) {
-        return false;
+bool PanchmasiView_Hand::onStepTouchBegan(const Vec2& point) {
+    (void)point;
+    switch (currentStep) {
+        case 1: return !rakhi->isVisible();
+        case 2: return flipLayer->getScaleX() != 1.0f;
+        case 3: return !tiedRakhi->isVisible();
+        default: return true;
     }
-    TapSound();
-    rotationIcon->setOpacity(250);
+}
+
+void PanchmasiView_Hand::layOnWrist() {
+    rakhi->setTexture("PV_Rakhi1_2.png");
+    rakhi->setPosition(design(641, 294));
     if (hintLayer != nullptr) {
-        hintLayer->HideHandHint();
+        hintLayer->OneWayHint(2.5f, design(520, 385), design(851, 389));
     }
+    const std::string text = instructionTexts[2];
+    flipLayer->runAction(
+        Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                         CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+    completeStep(1);
+}
+
+void PanchmasiView_Hand::turnHand() {
     const std::string text = instructionTexts[3];
     flipLayer->runAction(
         Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
@@ -93,40 +120,11 @@ bool PanchmasiView_Hand::tapTurnOver(const Vec2& point) {
     if (hintLayer != nullptr) {
         hintLayer->pressHint(0.5f, design(721, 257));
     }
-    return true;
+    completeStep(2);
 }
 
-void PanchmasiView_Hand::tapRakhi(const Vec2& point) {
-    // The rakhi answers only once its slide is over.
-    if (rakhi->getNumberOfRunningActions() != 0 || !rakhi->isVisible() || !hit(rakhi, point) ||
-        rakhi->getOpacity() != 255) {
-        return;
-    }
-    if (hintLayer != nullptr) {
-        hintLayer->HideHandHint();
-    }
-    TapSound();
-    rakhi->setOpacity(250);
-    rakhi->setTexture("PV_Rakhi1_2.png");
-    rakhi->setPosition(design(641, 294));
-    if (hintLayer != nullptr) {
-        hintLayer->OneWayHint(2.5f, design(520, 385), design(851, 389));
-    }
-    const std::string text = instructionTexts[2];
-    flipLayer->runAction(
-        Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
-                         CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
-}
-
-void PanchmasiView_Hand::tapTie(const Vec2& point) {
-    if (!tiedRakhi->isVisible() || tapCount >= kTieTaps || !hit(tiedRakhi, point)) {
-        return;
-    }
-    if (hintLayer != nullptr) {
-        hintLayer->HideHandHint();
-    }
-    TapSound();
-    ++tapCount;
+void PanchmasiView_Hand::tie(int taps) {
+    tapCount = taps;
     char file[32];
     std::snprintf(file, sizeof file, "PV_TieRakhi%d.png", tapCount + 1);
     tiedRakhi->setTexture(file);

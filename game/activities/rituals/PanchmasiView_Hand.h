@@ -2,7 +2,8 @@
 // Tying the rakhi on the mother's hand, level 1's second scene: the hand
 // and the rakhi slide up, a tap lays the rakhi on the wrist, a tap on the
 // turn-over icon shows the other side, five taps tie it, and the decoration
-// scene follows.
+// scene follows. The three taps are its step table; the hints and the voice
+// come from its animations.
 
 #include <array>
 #include <string>
@@ -43,13 +44,15 @@ public:
     int tapCount = 0;
 
 protected:
-    void fillInstructionTexts() override;
     void buildStage() override;
+    // Three taps: the rakhi, the turn-over icon, then five on the tied rakhi.
+    void describeSteps() override;
     void startFirstStep() override;
+    // A tap the prompt or the rakhi is not ready for yet.
     bool onStepTouchBegan(const engine::Vec2& point) override;
 
 private:
-    bool tapTurnOver(const engine::Vec2& point);
-    void tapRakhi(const engine::Vec2& point);
-    void tapTie(const engine::Vec2& point);
+    void layOnWrist();
+    void turnHand();
+    void tie(int taps);
 };
