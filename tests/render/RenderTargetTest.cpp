@@ -223,6 +223,23 @@ TEST_F(RenderTargetTest, HeadlessViewDrawsOnlyWhenSomethingNeedsPixels) {
     EXPECT_FALSE(view->takeCapture().has_value());
 }
 
+TEST_F(RenderTargetTest, CaptureNowDrawsLikeAnOffscreenCaptureAndLeavesPendingSavesAlone) {
+    auto* view = static_cast<HeadlessView*>(Director::getInstance().getRenderView());
+    buildStage(scene());
+    RenderTexture::create(10, 10)->saveToFile("later.png");
+    const std::optional<Image> now = view->captureNow(scene());
+    const std::optional<Image> offscreen = captureScene(scene());
+    ASSERT_TRUE(now.has_value());
+    ASSERT_TRUE(offscreen.has_value());
+    EXPECT_EQ(now->width(), 1366);
+    EXPECT_EQ(now->height(), 768);
+    EXPECT_TRUE(now->pixels() == offscreen->pixels());
+    EXPECT_TRUE(near(at(*now, 310, 210), kRed));
+    // Outside the frame: the save still waits for the next rendered frame.
+    EXPECT_TRUE(PendingRenderWork::instance().hasPending());
+    EXPECT_EQ(view->getFramesDrawn(), 0u);
+}
+
 TEST_F(RenderTargetTest, NewHeadlessViewDropsWorkOfTheWorldBefore) {
     int calls = 0;
     RenderTexture::create(4, 4)->saveToFile("stale.png", true, [&](RenderTexture*, const std::string&) { ++calls; });

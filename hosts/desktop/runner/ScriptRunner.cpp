@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/render/HeadlessView.h"
 #include "engine/render/SceneCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
@@ -256,7 +257,10 @@ std::string ScriptRunner::expectHost(const Command& c) {
 }
 
 std::string ScriptRunner::writeShot(const std::string& name) {
-    std::optional<engine::Image> picture = engine::captureScene(director().getRunningScene());
+    engine::Scene* scene = director().getRunningScene();
+    // The headless view's own surface spares a frame-sized target a shot.
+    auto* view = dynamic_cast<engine::HeadlessView*>(director().getRenderView());
+    std::optional<engine::Image> picture = view != nullptr ? view->captureNow(scene) : engine::captureScene(scene);
     if (!picture) {
         return "shot: the scene could not be rendered (no GL context)";
     }

@@ -24,6 +24,10 @@ public:
     void requestCapture() { captureRequested_ = true; }
     // The last captured frame, handed over once.
     std::optional<Image> takeCapture();
+    // `scene` drawn now into the view's own surface and read back (rows top
+    // first), outside the frame: no pending work runs. Cheaper than an
+    // off-screen target of the same size.
+    std::optional<Image> captureNow(Scene* scene);
     // Frames actually drawn, and draw calls of the last one.
     unsigned getFramesDrawn() const { return framesDrawn_; }
     unsigned getLastDrawCalls() const { return lastDrawCalls_; }

@@ -49,13 +49,22 @@ void onWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void onFlush(png_structp) {}
 
+bool opaque(const std::uint8_t* row, std::size_t bytes) {
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        if (row[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Row `y` of the picture (top first) as the file stores it; converted rows go to `scratch`.
 const std::uint8_t* fileRow(const PngSource& source, int y, std::uint8_t* scratch) {
     const std::size_t stride = static_cast<std::size_t>(source.width) * 4;
     const int stored = source.bottomUp ? source.height - 1 - y : y;
     const std::uint8_t* in = source.rgba.data() + static_cast<std::size_t>(stored) * stride;
-    if (!source.premultiplied && source.withAlpha) {
-        return in;
+    if (source.withAlpha && (!source.premultiplied || opaque(in, stride))) {
+        return in;  // as it stands: most rows of a screenshot are opaque
     }
     const std::size_t step = source.withAlpha ? 4 : 3;
     for (std::size_t i = 0, o = 0; i < stride; i += 4, o += step) {
@@ -73,6 +82,13 @@ const std::uint8_t* fileRow(const PngSource& source, int y, std::uint8_t* scratc
         }
     }
     return scratch;
+}
+
+// Out of line, so that no local of the loop lives in the frame libpng may longjmp back to.
+[[gnu::noinline]] void writeRows(png_structp png, const PngSource& source, std::uint8_t* scratch) {
+    for (int y = 0; y < source.height; ++y) {
+        png_write_row(png, fileRow(source, y, scratch));
+    }
 }
 
 // Kept free of C++ objects with destructors: see EncodeState.
@@ -99,9 +115,7 @@ bool encodeInto(const PngSource& source, const PngSettings& settings, EncodeStat
     png_set_compression_level(png, settings.compressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.subFilter ? PNG_FILTER_SUB : PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (int y = 0; y < source.height; ++y) {
-        png_write_row(png, fileRow(source, y, state.row));
-    }
+    writeRows(png, source, state.row);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

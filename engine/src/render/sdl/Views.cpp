@@ -77,6 +77,21 @@ void HeadlessView::renderFrame(Scene* runningScene) {
     pending.runAll();
 }
 
+std::optional<Image> HeadlessView::captureNow(Scene* scene) {
+    if (!GLContext::isReady()) {
+        return std::nullopt;
+    }
+    GLRenderer& renderer = GLRenderer::instance();
+    renderer.pushTarget(screenTarget(size_));
+    drawSceneFrame(renderer, scene);
+    Image image = readFrame(static_cast<int>(size_.width), static_cast<int>(size_.height));
+    renderer.popTarget();
+    if (image.empty()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
 std::optional<Image> HeadlessView::takeCapture() {
     std::optional<Image> out = std::move(capture_);
     capture_.reset();

@@ -1,0 +1,152 @@
+#include "support/RawGlLoop.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+#include "engine/render/GLContext.h"
+
+namespace bench {
+namespace {
+
+constexpr const char* kVertex =
+    "attribute vec2 a_position;\n"
+    "attribute vec4 a_color;\n"
+    "attribute vec2 a_texCoord;\n"
+    "uniform mat4 u_projection;\n"
+    "varying lowp vec4 v_color;\n"
+    "varying mediump vec2 v_texCoord;\n"
+    "void main() {\n"
+    "    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);\n"
+    "    v_color = a_color;\n"
+    "    v_texCoord = a_texCoord;\n"
+    "}\n";
+constexpr const char* kFragment =
+    "precision mediump float;\n"
+    "varying lowp vec4 v_color;\n"
+    "varying mediump vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n"
+    "void main() {\n"
+    "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
+    "}\n";
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+RawGlLoop::RawGlLoop(std::vector<engine::GLRenderer::RecordedDraw> frame) {
+    unsigned lastTexture = ~0u;
+    for (auto& recorded : frame) {
+        std::size_t projection = projections_.size();
+        if (!projections_.empty() && projections_.back() == recorded.projection) {
+            projection = projections_.size() - 1;
+        } else {
+            projections_.push_back(recorded.projection);
+        }
+        draws_.push_back(
+            {recorded.texture, recorded.blend, projection, vertices_.size(), indices_.size(), recorded.indices.size()});
+        vertices_.insert(vertices_.end(), recorded.vertices.begin(), recorded.vertices.end());
+        indices_.insert(indices_.end(), recorded.indices.begin(), recorded.indices.end());
+        if (recorded.texture != lastTexture) {
+            ++textureChanges_;
+            lastTexture = recorded.texture;
+        }
+    }
+    if (!engine::GLContext::isReady()) {
+        return;
+    }
+    const engine::Size pixels = engine::GLContext::drawableSize();
+    width_ = static_cast<int>(pixels.width);
+    height_ = static_cast<int>(pixels.height);
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    if (vs == 0 || fs == 0) {
+        return;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_color");
+    glBindAttribLocation(program, 2, "a_texCoord");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return;
+    }
+    program_ = program;
+    projectionLocation_ = glGetUniformLocation(program, "u_projection");
+    glGenBuffers(2, buffers_);
+}
+
+RawGlLoop::~RawGlLoop() {
+    if (program_ != 0 && engine::GLContext::isReady()) {
+        glDeleteBuffers(2, buffers_);
+        glDeleteProgram(program_);
+    }
+}
+
+void RawGlLoop::drawFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(engine::Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    for (GLuint attribute : {0u, 1u, 2u}) {
+        glEnableVertexAttribArray(attribute);
+    }
+    glEnable(GL_BLEND);
+    unsigned texture = ~0u;
+    std::size_t projection = ~std::size_t{0};
+    engine::BlendFunc blend{~0u, ~0u};
+    const auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
+    for (const Draw& d : draws_) {
+        if (d.texture != texture) {
+            glBindTexture(GL_TEXTURE_2D, d.texture);
+            texture = d.texture;
+        }
+        if (d.projection != projection) {
+            glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projections_[d.projection].data());
+            projection = d.projection;
+        }
+        if (!(d.blend == blend)) {
+            glBlendFunc(d.blend.src, d.blend.dst);
+            blend = d.blend;
+        }
+        const std::size_t base = d.firstVertex * sizeof(engine::Vertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(engine::Vertex, position)));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(engine::Vertex, color)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(engine::Vertex, texCoord)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(d.firstIndex * sizeof(std::uint16_t)));
+    }
+    glFinish();
+}
+
+}  // namespace bench
