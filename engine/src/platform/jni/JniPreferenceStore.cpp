@@ -1,6 +1,7 @@
 #include "engine/platform/jni/JniPreferenceStore.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -32,6 +33,22 @@ std::optional<R> unboxWith(JNIEnv* env, jobject value, const char* getter, const
         return std::nullopt;
     }
     return answer;
+}
+
+// The store's method that writes a value of type V.
+template <class V>
+constexpr std::pair<const char*, const char*> putMethod() {
+    if constexpr (std::is_same_v<V, bool>) {
+        return {"putBoolean", "(Ljava/lang/String;Z)V"};
+    } else if constexpr (std::is_same_v<V, int>) {
+        return {"putInt", "(Ljava/lang/String;I)V"};
+    } else if constexpr (std::is_same_v<V, float>) {
+        return {"putFloat", "(Ljava/lang/String;F)V"};
+    } else if constexpr (std::is_same_v<V, double>) {
+        return {"putDouble", "(Ljava/lang/String;D)V"};
+    } else {
+        return {"putString", "(Ljava/lang/String;Ljava/lang/String;)V"};
+    }
 }
 
 }  // namespace
@@ -132,19 +149,7 @@ void JniPreferenceStore::set(std::string_view key, const PreferenceValue& value)
             using V = std::decay_t<decltype(v)>;
             LocalRef<jclass> type;
             jmethodID id = nullptr;
-            const char* name = nullptr;
-            const char* signature = nullptr;
-            if constexpr (std::is_same_v<V, bool>) {
-                name = "putBoolean", signature = "(Ljava/lang/String;Z)V";
-            } else if constexpr (std::is_same_v<V, int>) {
-                name = "putInt", signature = "(Ljava/lang/String;I)V";
-            } else if constexpr (std::is_same_v<V, float>) {
-                name = "putFloat", signature = "(Ljava/lang/String;F)V";
-            } else if constexpr (std::is_same_v<V, double>) {
-                name = "putDouble", signature = "(Ljava/lang/String;D)V";
-            } else {
-                name = "putString", signature = "(Ljava/lang/String;Ljava/lang/String;)V";
-            }
+            const auto [name, signature] = putMethod<V>();
             if (!method(env, name, signature, type, id)) {
                 return;
             }
