@@ -8,26 +8,15 @@
 #include "engine/base/Log.h"
 #include "services/KivoMoreApps.h"
 #include "support/GameWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-struct LogLine {
-    engine::log::Level level;
-    std::string tag;
-};
-
 class StartHookTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousSink = engine::log::setSink([this](engine::log::Level level, std::string_view tag, std::string_view) {
-            lines.push_back({level, std::string(tag)});
-        });
-    }
-    void TearDown() override { engine::log::setSink(previousSink); }
-
     testing_support::GameWorld world;
-    engine::log::Sink previousSink;
-    std::vector<LogLine> lines;
+    // Collects the start lines; a warning would still fail the test.
+    testing_support::LogCapture log{testing_support::LogCapture::Warnings::Unexpected};
 };
 
 TEST_F(StartHookTest, EachStartLogsOneLineAndKeepsANewApplication) {
@@ -35,9 +24,9 @@ TEST_F(StartHookTest, EachStartLogsOneLineAndKeepsANewApplication) {
     GameApplication* first = startedGameApplication();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(engine::Application::getInstance(), first);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::log::Level::Debug);
-    EXPECT_EQ(lines[0].tag, "main");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, engine::log::Level::Debug);
+    EXPECT_EQ(log.lines()[0].tag, "main");
 
     applicationStartHook();
     GameApplication* second = startedGameApplication();
@@ -45,7 +34,7 @@ TEST_F(StartHookTest, EachStartLogsOneLineAndKeepsANewApplication) {
     EXPECT_NE(second, first);
     EXPECT_EQ(engine::Application::getInstance(), second)
         << "destroying the earlier object must not unhook the new one";
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(StartHookTest, ReplacedApplicationReleasesTheCrossPromotion) {

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "LogCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<Kind> kinds(const RecordingAudioBackend& recorder) {
 
 class AudioEngineTest : public ::testing::Test {
 protected:
-    audiotest::LogCapture log;
+    testing_support::LogCapture log;
     AudioEngine audio;
     RecordingAudioBackend* recorder = &engine::installRecordingAudio(audio);
 };
@@ -204,13 +204,13 @@ TEST_F(AudioEngineTest, MissingEffectIsSilentReturnsAnIdAndWarnsOncePerFile) {
     EXPECT_NE(first, second);
     EXPECT_FALSE(audio.isEffectPlaying(first));
     EXPECT_FALSE(audio.isEffectPlaying(second));
-    ASSERT_THAT(log.warnings, SizeIs(1));
-    EXPECT_THAT(log.warnings[0], ::testing::HasSubstr("gone.mp3"));
+    ASSERT_THAT(log.warnings(), SizeIs(1));
+    EXPECT_THAT(log.warnings()[0], ::testing::HasSubstr("gone.mp3"));
 
     audio.playEffect("lost.wav");
     audio.playEffect("tap.mp3");  // present: no warning
-    ASSERT_THAT(log.warnings, SizeIs(2));
-    EXPECT_THAT(log.warnings[1], ::testing::HasSubstr("lost.wav"));
+    ASSERT_THAT(log.warnings(), SizeIs(2));
+    EXPECT_THAT(log.warnings()[1], ::testing::HasSubstr("lost.wav"));
 
     audio.stopEffect(first);  // stopping a silent effect is harmless
     ASSERT_THAT(recorder->calls(Kind::PlayEffect), SizeIs(4));
@@ -223,7 +223,7 @@ TEST_F(AudioEngineTest, MissingMusicIsSilentAndWarnsOnce) {
     audio.playBackgroundMusic("Warm-Memories.mp3");
     audio.playBackgroundMusic("Warm-Memories.mp3");
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_THAT(log.warnings, SizeIs(1));
+    EXPECT_THAT(log.warnings(), SizeIs(1));
 }
 
 TEST_F(AudioEngineTest, FileNamesGoThroughTheResolver) {
@@ -239,8 +239,8 @@ TEST_F(AudioEngineTest, FileNamesGoThroughTheResolver) {
     EXPECT_EQ(calls[0].path, "/assets/sounds/tap.mp3");
     EXPECT_EQ(calls[1].path, "/assets/sounds/Warm-Memories.mp3");
     EXPECT_FALSE(calls[2].found);
-    ASSERT_THAT(log.warnings, SizeIs(1));
-    EXPECT_THAT(log.warnings[0], ::testing::HasSubstr("/assets/sounds/gone.mp3"));
+    ASSERT_THAT(log.warnings(), SizeIs(1));
+    EXPECT_THAT(log.warnings()[0], ::testing::HasSubstr("/assets/sounds/gone.mp3"));
 }
 
 TEST_F(AudioEngineTest, ResetGivesAFreshWorld) {

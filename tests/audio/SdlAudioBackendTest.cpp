@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TestWav.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ protected:
 
     // The test environment sets the dummy driver; a bare run of the executable gets it too.
     ScopedEnv driver{"SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy"};
-    audiotest::LogCapture log;
+    testing_support::LogCapture log;
     fs::path dir;
     std::string wav;
 };
@@ -79,7 +79,7 @@ TEST_F(SdlAudioBackendTest, OpensTheDummyDeviceAndPlaysAGeneratedWav) {
     ASSERT_FALSE(backend.isSilent());
     ASSERT_TRUE(backend.playEffect(1, "beep.wav", wav, looping()));
     EXPECT_TRUE(backend.isEffectPlaying(1));
-    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
 }
 
 TEST_F(SdlAudioBackendTest, StopByIdTouchesOnlyThatEffect) {
@@ -177,11 +177,11 @@ TEST_F(SdlAudioBackendTest, MissingFilesAreSilentThroughTheEngine) {
     audio.stopEffect(a);
     audio.playBackgroundMusic(missing, true);
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_THAT(log.warnings, SizeIs(1));  // one per file, music included
+    EXPECT_THAT(log.warnings(), SizeIs(1));  // one per file, music included
 
     const unsigned heard = audio.playEffect(wav, true);
     EXPECT_TRUE(audio.isEffectPlaying(heard));
-    EXPECT_THAT(log.warnings, SizeIs(1));
+    EXPECT_THAT(log.warnings(), SizeIs(1));
 }
 
 TEST_F(SdlAudioBackendTest, BackgroundMusicPlaysPausesAndStops) {
@@ -195,7 +195,7 @@ TEST_F(SdlAudioBackendTest, BackgroundMusicPlaysPausesAndStops) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
 }
 
 TEST_F(SdlAudioBackendTest, WithoutADeviceEverythingIsSilentButFilesAreStillChecked) {

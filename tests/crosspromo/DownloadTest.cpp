@@ -16,21 +16,15 @@
 #include "ScreenNodes.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
+#include "support/FolderListing.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> filesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::filesIn;
 
 std::string writable() { return engine::FileUtils::instance().getWritablePath(); }
 
@@ -131,6 +125,7 @@ TEST(IconDownload, TheObjectSweepsDownloadsAKilledRunLeftBehind) {
 TEST(IconDownload, BodiesThatAreNotPicturesAreDeleted) {
     for (const char* path : {"/truncated.png", "/notpng", "/missing", "/oversized.png"}) {
         PromoWorld world;
+        testing_support::LogCapture log;
         std::vector<App> apps = makeApps(1, world.server());
         apps[0].iconLink = world.server().url(path);
         writeApps(apps);
@@ -140,6 +135,12 @@ TEST(IconDownload, BodiesThatAreNotPicturesAreDeleted) {
         EXPECT_EQ(world.server().hits(path), 1) << path;
         EXPECT_TRUE(filesIn(writable()).empty()) << path;
         EXPECT_FALSE(promo->hasIconFile(0)) << path;
+        // A body that came is refused aloud; an answer of no body leaves nothing to refuse.
+        const std::vector<std::string> warnings = log.faults();
+        const bool refused = std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+            return w.find("is not a picture, removed") != w.npos;
+        });
+        EXPECT_EQ(refused, std::string(path) != "/missing") << path;
     }
 }
 

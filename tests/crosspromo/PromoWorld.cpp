@@ -1,22 +1,10 @@
 #include "PromoWorld.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "support/Pump.h"
 
 #include "engine/director/Director.h"
 
 namespace crosspromo_test {
-
-std::string jsonList(const std::vector<std::string>& items) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartArray();
-    for (const std::string& item : items) {
-        writer.String(item.c_str(), static_cast<rapidjson::SizeType>(item.size()));
-    }
-    writer.EndArray();
-    return buffer.GetString();
-}
 
 void writeApps(const std::vector<App>& apps) {
     std::vector<std::string> names, icons, links, utms, iconLinks, plain;
@@ -54,35 +42,14 @@ PromoWorld::PromoWorld() {
     KivoMoreApps::release();
     engine::HttpClient::instance().useCurl();
     MoreAppsConfig::restoreDefaults();
-    previousSink_ = engine::log::setSink([this](engine::log::Level level, std::string_view, std::string_view message) {
-        std::lock_guard lock(mutex_);
-        if (message.rfind("moreapp_name kivo", 0) == 0) {
-            lines_.emplace_back(message);
-        } else if (level >= engine::log::Level::Warning) {
-            warnings_.emplace_back(message);
-        }
-    });
 }
 
 PromoWorld::~PromoWorld() {
     KivoMoreApps::release();
     MoreAppsConfig::restoreDefaults();
-    engine::log::setSink(std::move(previousSink_));
 }
 
-bool PromoWorld::pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        engine::MainThreadQueue::instance().drain();
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
+bool PromoWorld::pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done); }
 
 KivoMoreApps* PromoWorld::startWithProbe(const std::string& probeUrl) {
     MoreAppsConfig::current().probeUrl = probeUrl;
@@ -98,14 +65,10 @@ bool PromoWorld::finishDownloads() {
 }
 
 std::vector<std::string> PromoWorld::connectivityLines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    return log_.messagesStartingWith("moreapp_name kivo");
 }
 
-std::vector<std::string> PromoWorld::warnings() const {
-    std::lock_guard lock(mutex_);
-    return warnings_;
-}
+std::vector<std::string> PromoWorld::warnings() const { return log_.warnings(); }
 
 engine::Layer* PromoWorld::runPlainScene() {
     engine::Scene* scene = engine::Scene::create();

@@ -21,6 +21,8 @@
 #include "services/KivoMoreApps.h"
 #include "services/MoreAppsConfig.h"
 #include "support/GameWorld.h"
+#include "support/JsonList.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 
@@ -33,8 +35,7 @@ struct App {
     std::string iconLink;
 };
 
-// JSON array of strings.
-std::string jsonList(const std::vector<std::string>& items);
+using testing_support::jsonList;
 // Writes the nine list preferences for these apps.
 void writeApps(const std::vector<App>& apps);
 // `count` apps named "App 0".. with icons "icon0.png".. and web links.
@@ -66,10 +67,8 @@ public:
 
 private:
     PromoServer server_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::vector<std::string> warnings_;
-    engine::log::Sink previousSink_;
+    // Reads the connectivity lines; warnings still fail the test.
+    testing_support::LogCapture log_{testing_support::LogCapture::Warnings::Unexpected};
 };
 
 }  // namespace crosspromo_test

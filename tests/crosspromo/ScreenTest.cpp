@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 namespace {
@@ -189,8 +190,11 @@ TEST(MoreAppsScreen, AnIconFileThatIsNotAPictureShowsThePlaceholder) {
     Open o(1);
     const std::string path = engine::FileUtils::instance().getWritablePath() + "icon0.png";
     ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("garbage", path));
+    testing_support::LogCapture log;
     o.open();
     EXPECT_EQ(iconOf(cardsOf(o.promo)[0])->getFileName(), "icon_logo.png");
+    ASSERT_EQ(log.faults().size(), 1u);
+    EXPECT_NE(log.faults()[0].find("icon0.png"), std::string::npos);
 }
 
 TEST(MoreAppsScreen, DownloadedIconsShowOnTheNextOpen) {

@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -126,18 +127,13 @@ TEST_F(AnimationTest, StoppingEarlyRestoresAndForeverKeepsCycling) {
 }
 
 TEST_F(AnimationTest, MissingFramePictureShowsThePlaceholderWithOneWarning) {
-    std::vector<std::string> warnings;
-    log::Sink previous = log::setSink([&](log::Level level, std::string_view, std::string_view message) {
-        if (level == log::Level::Warning)
-            warnings.emplace_back(message);
-    });
+    testing_support::LogCapture log;
     Animation* animation = Animation::create(0.1f);
     animation->addSpriteFrameWithFile("no_such_frame.png");
     animation->addSpriteFrameWithFile("no_such_frame.png");
-    log::setSink(previous);
     ASSERT_EQ(animation->getFrames().size(), 2u);
     EXPECT_EQ(animation->getFrames()[0].texture.get(), Sprite::placeholderTexture());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 
     // Not a sprite: the animation runs its time and changes nothing.
     Node* plain = Node::create();

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Texture2D.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -39,17 +40,9 @@ Ink inkOf(const Image& image) {
 
 class LabelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = log::setSink([this](log::Level level, std::string_view, std::string_view message) {
-            if (level == log::Level::Warning)
-                warnings.emplace_back(message);
-        });
-    }
-    void TearDown() override { log::setSink(previous); }
-
     testing_support::World world;
-    log::Sink previous;
-    std::vector<std::string> warnings;
+    // Only a missing font may warn here.
+    testing_support::LogCapture log{testing_support::LogCapture::Warnings::Unexpected};
 };
 
 }  // namespace
@@ -189,7 +182,7 @@ TEST_F(LabelTest, EmptyStringGivesAnEmptyLabel) {
     EXPECT_TRUE(boxed->getImage().empty());
     boxed->setString("\n\n");
     EXPECT_TRUE(boxed->getImage().empty());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST_F(LabelTest, TextureIsRebuiltOnlyWhenTextOrStyleChanges) {
@@ -224,5 +217,5 @@ TEST_F(LabelTest, MissingFontFallsBackWithOneWarning) {
     ASSERT_TRUE(b);
     EXPECT_EQ(a->getFontPath(), kFont);
     EXPECT_TRUE(inkOf(a->getImage()).any());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }

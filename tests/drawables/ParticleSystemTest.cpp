@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "support/BombPictures.h"
 #include "support/ParticleFiles.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -25,15 +26,10 @@ protected:
     void SetUp() override {
         FileUtils::instance().setSearchPaths({std::string(DOVETIDE_TEST_ASSETS) + "/drawables/"});
         Random::seed(7);
-        previous = log::setSink([this](log::Level level, std::string_view, std::string_view message) {
-            if (level == log::Level::Warning)
-                warnings.emplace_back(message);
-        });
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
     }
     void TearDown() override {
-        log::setSink(previous);
         TextureCache::instance().reset();
         FileUtils::instance().reset();
     }
@@ -45,8 +41,8 @@ protected:
     }
     testing_support::World world;
     Scene* scene = nullptr;
-    log::Sink previous;
-    std::vector<std::string> warnings;
+    // Only missing files may warn here.
+    testing_support::LogCapture log{testing_support::LogCapture::Warnings::Unexpected};
 };
 
 }  // namespace
@@ -174,7 +170,7 @@ TEST_F(ParticleSystemTest, SystemsOfOneFileShareOneTextureOfItsEmbeddedPicture) 
     ASSERT_NE(third->getTexture(), nullptr);
     EXPECT_NE(third->getTexture(), first->getTexture());
     EXPECT_EQ(third->getTexture()->getPixelsWide(), 16);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST_F(ParticleSystemTest, SameSeedSameParticles) {
@@ -237,7 +233,7 @@ TEST_F(ParticleSystemTest, MissingFileGivesAnEmptyFinishedSystemWithOneWarning) 
     ASSERT_NE(system, nullptr);
     EXPECT_FALSE(system->isActive());
     EXPECT_TRUE(system->isFinished());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
     system->setDuration(0.5f);
     world.advance(1.0);
     EXPECT_EQ(system->getParticleCount(), 0u);
@@ -249,7 +245,7 @@ TEST_F(ParticleSystemTest, MissingFileGivesAnEmptyFinishedSystemWithOneWarning) 
     leaving->setAutoRemoveOnFinish(true);
     world.step();
     EXPECT_EQ(leaving->getParent(), nullptr);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST_F(ParticleSystemTest, DrawsOneTexturedQuadPerParticleInOneCall) {

@@ -1,6 +1,8 @@
 #include "activity/HostActivity.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Image.h"
 #include "support/HostileInput.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 namespace {
@@ -214,11 +217,17 @@ TEST_F(GalleryTest, RefusesWhatIsNotAPicture) {
         std::fputs("not a png", f);
         std::fclose(f);
     }
+    testing_support::LogCapture log;
     bridge().callStaticVoid(kActivity, "SaveImageToGallery", "(Ljava/lang/String;)V", "/" + text);
     bridge().callStaticVoid(kActivity, "SaveImageToGallery", "(Ljava/lang/String;)V", "/" + picture + ".missing");
     EXPECT_TRUE(activity.savedPictures().empty());
     EXPECT_FALSE(std::filesystem::exists(gallery + "/notes.png"));
     EXPECT_EQ(activity.calls().size(), 2u);
+    // The refusal is said, once for each picture.
+    const std::vector<std::string> warnings = log.warnings();
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("not a readable picture") != w.npos; }),
+              2);
 }
 
 TEST(HostPreferences, StoresScalarsAsSuchAndArraysAsJsonText) {

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "engine/render/Image.h"
 #include "support/BombPictures.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using engine::Image;
-using imaging_test::LogCapture;
+using testing_support::LogCapture;
 using Pixel = Image::Pixel;
 
 std::filesystem::path tempPath(const std::string& name) {
@@ -60,7 +60,7 @@ TEST(ImageDecode, PremultipliesTransparentAndHalfTransparentPixels) {
     EXPECT_EQ(img->at(0, 1), (Pixel{0, 0, 0, 0}));
     EXPECT_EQ(img->at(1, 1), (Pixel{128, 64, 0, 128}));  // 255*128/255, 128*128/255 rounded
     EXPECT_EQ(img->at(2, 1), (Pixel{25, 13, 63, 64}));
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST(ImageDecode, FixtureFileLoadsPremultiplied) {
@@ -189,12 +189,12 @@ TEST(ImageDecode, RefusesBadDataWithOneWarning) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_FALSE(Image::decode(c.bytes, c.name));
-        ASSERT_EQ(log.warnings.size(), 1u);
-        EXPECT_NE(log.warnings[0].find(c.name), std::string::npos) << log.warnings[0];
-        EXPECT_NE(log.warnings[0].find(c.reason), std::string::npos) << log.warnings[0];
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(c.name), std::string::npos) << log.warnings()[0];
+        EXPECT_NE(log.warnings()[0].find(c.reason), std::string::npos) << log.warnings()[0];
         // The same name again stays quiet.
         EXPECT_FALSE(Image::decode(c.bytes, c.name));
-        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings().size(), 1u);
     }
 }
 
@@ -236,7 +236,7 @@ TEST(ImageLoad, RefusesMissingEmptyAndTruncatedFilesWithOneWarning) {
         LogCapture log;
         EXPECT_FALSE(Image::load(path));
         EXPECT_FALSE(Image::load(path));
-        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings().size(), 1u);
     }
     std::filesystem::remove(emptyFile);
     std::filesystem::remove(truncatedFile);

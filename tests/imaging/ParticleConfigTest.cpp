@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "engine/render/ParticleConfig.h"
 #include "support/ParticleFiles.h"
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Image;
 using engine::ParticleConfig;
-using imaging_test::LogCapture;
+using testing_support::LogCapture;
 using Pixel = Image::Pixel;
 
 std::span<const std::uint8_t> bytesOf(std::string_view s) {
@@ -83,7 +83,7 @@ TEST(ParticleConfig, ReadsEveryFieldOfTheFixture) {
     // Computed, whatever rate the file itself states.
     EXPECT_FLOAT_EQ(c->emissionRate(), 80.0f);
     expectFixtureTexture(c->decodeEmbeddedTexture());
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST(ParticleConfig, MissingKeysKeepDefaults) {
@@ -103,7 +103,7 @@ TEST(ParticleConfig, MissingKeysKeepDefaults) {
     EXPECT_FALSE(c->yCoordFlipped);
     EXPECT_TRUE(c->textureImageData.empty());
     EXPECT_FALSE(c->decodeEmbeddedTexture());
-    EXPECT_TRUE(log.warnings.empty());  // no texture is not an error
+    EXPECT_TRUE(log.warnings().empty());  // no texture is not an error
 }
 
 TEST(ParticleConfig, NumberSpellingsAndBounds) {
@@ -161,7 +161,7 @@ TEST(ParticleConfig, BrokenEmbeddedTextureGivesOneWarning) {
         c.textureImageData = data;
         EXPECT_FALSE(c.decodeEmbeddedTexture());
         EXPECT_FALSE(c.decodeEmbeddedTexture());
-        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings().size(), 1u);
     }
 }
 
@@ -173,7 +173,7 @@ TEST(ParticleConfig, InflatedTextureIsBounded) {
     c.textureImageData = base64(zlibCompress(std::vector<std::uint8_t>(ParticleConfig::kMaxTextureBytes + 1, 0)));
     EXPECT_LT(c.textureImageData.size(), 100000u);
     EXPECT_FALSE(c.decodeEmbeddedTexture());
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST(ParticleConfig, MalformedInputIsRefusedWithOneWarning) {
@@ -201,7 +201,7 @@ TEST(ParticleConfig, MalformedInputIsRefusedWithOneWarning) {
         LogCapture log;
         EXPECT_FALSE(ParticleConfig::parse(bytesOf(xml), name));
         EXPECT_FALSE(ParticleConfig::parse(bytesOf(xml), name));
-        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings().size(), 1u);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(ParticleConfig, MissingFileIsRefusedWithOneWarning) {
     LogCapture log;
     EXPECT_FALSE(ParticleConfig::loadFile(DOVETIDE_TEST_ASSETS "/imaging/no_such.plist"));
     EXPECT_FALSE(ParticleConfig::loadFile(DOVETIDE_TEST_ASSETS "/imaging/no_such.plist"));
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST(ParticleConfig, DeeplyNestedValuesAreRefusedWithoutHarm) {

@@ -6,7 +6,7 @@
 // 16-bit twin. The twin is then premultiplied as the loader does it; the
 // tolerance of 1 covers the two ways of reducing.
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "engine/render/Image.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Image;
-using imaging_test::LogCapture;
+using testing_support::LogCapture;
 
 std::optional<fs::path> suiteDir() {
     const fs::path beside = fs::path(DOVETIDE_SOURCE_DIR) / ".." / "shared" / "testdata" / "pngsuite";
@@ -145,7 +145,7 @@ TEST(PngSuite, ValidFilesDecodeToTheirTwins) {
         }
         EXPECT_EQ(mismatches, 0) << first.str();
     }
-    EXPECT_TRUE(log.warnings.empty()) << (log.warnings.empty() ? "" : log.warnings.front());
+    EXPECT_TRUE(log.warnings().empty()) << (log.warnings().empty() ? "" : log.warnings().front());
 }
 
 TEST(PngSuite, CorruptFilesAreRefusedWithOneWarningEach) {
@@ -159,7 +159,7 @@ TEST(PngSuite, CorruptFilesAreRefusedWithOneWarningEach) {
         SCOPED_TRACE(file.filename().string());
         LogCapture log;
         EXPECT_FALSE(Image::load(file.string()));
-        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings().size(), 1u);
     }
 }
 

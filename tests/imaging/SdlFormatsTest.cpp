@@ -1,6 +1,6 @@
 // Pictures other than PNG go through SDL_image; the same layout rules hold.
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "engine/render/Image.h"
 
@@ -34,7 +34,7 @@ TEST(ImageDecode, BmpThroughSdlKeepsRowAndByteOrder) {
     const auto path =
         std::filesystem::temp_directory_path() / ("dovetide_imaging_" + std::to_string(::getpid()) + ".bmp");
     ASSERT_EQ(SDL_SaveBMP(surface.get(), path.string().c_str()), 0) << SDL_GetError();
-    imaging_test::LogCapture log;
+    testing_support::LogCapture log;
     const auto img = Image::load(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(img);
@@ -45,7 +45,7 @@ TEST(ImageDecode, BmpThroughSdlKeepsRowAndByteOrder) {
     EXPECT_EQ(img->at(1, 0), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(img->at(0, 1), (Pixel{0, 0, 128, 128}));
     EXPECT_EQ(img->at(1, 1), (Pixel{0, 0, 0, 0}));
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 }  // namespace

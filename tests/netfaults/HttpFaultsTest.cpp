@@ -20,6 +20,9 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "support/FolderListing.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/World.h"
 
 namespace netfaults {
@@ -41,26 +44,9 @@ engine::HttpSettings shortSettings() {
 
 // Drains the engine thread's queue until `done`; the limit is far past the
 // timeouts above and only stops a hung test.
-bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        engine::MainThreadQueue::instance().drain();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done, 20s); }
 
-std::vector<std::string> filesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
+using testing_support::filesIn;
 
 struct Fault {
     const char* path;
@@ -147,7 +133,9 @@ TEST_F(HttpFaults, ATruncatedPictureArrivesWholeButDecodesToNothing) {
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_TRUE(got.succeeded) << "the response itself is complete";
     EXPECT_EQ(got.body.size(), wholePng().size() / 2);
+    testing_support::LogCapture log;
     EXPECT_FALSE(engine::Image::decode(got.body, "truncated.png").has_value());
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"cannot load picture 'truncated.png': data ends too early"});
 }
 
 struct DownloadOutcome {
@@ -210,9 +198,11 @@ TEST_F(HttpFaults, ATruncatedPictureDownloadIsAFileThatShowsThePlaceholder) {
     // The transfer was whole: judging the picture is the caller's business.
     EXPECT_EQ(out.successes, 1);
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"icon.png"});
+    testing_support::LogCapture log;
     engine::Sprite* sprite = engine::Sprite::create(destination);
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->isPlaceholder());
+    EXPECT_EQ(log.warnings().size(), 1u) << "one warning for the picture";
 }
 
 }  // namespace

@@ -8,16 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "FaultServer.h"
-#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -27,6 +22,9 @@
 #include "services/KivoMoreApps.h"
 #include "services/MoreAppsConfig.h"
 #include "support/GameWorld.h"
+#include "support/JsonList.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
 
 namespace netfaults {
 namespace {
@@ -34,16 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string jsonList(const std::vector<std::string>& items) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartArray();
-    for (const std::string& item : items) {
-        writer.String(item.c_str(), static_cast<rapidjson::SizeType>(item.size()));
-    }
-    writer.EndArray();
-    return buffer.GetString();
-}
+using testing_support::jsonList;
 
 // One promoted app whose icon comes from `iconLink`.
 void writeOneApp(const std::string& iconLink) {
@@ -62,9 +51,8 @@ class IconFaults : public ::testing::Test {
 protected:
     testing_support::GameWorld world;
     FaultServer server;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::log::Sink previousSink;
+    // Reads the connectivity lines; warnings still fail the test.
+    testing_support::LogCapture log{testing_support::LogCapture::Warnings::Unexpected};
 
     void SetUp() override {
         ASSERT_TRUE(server.ok());
@@ -75,38 +63,18 @@ protected:
         s.connectTimeout = 500ms;
         s.requestTimeout = 1500ms;
         engine::HttpClient::instance().setSettings(s);
-        previousSink = engine::log::setSink([this](engine::log::Level, std::string_view, std::string_view m) {
-            if (m.rfind("moreapp_name kivo", 0) == 0) {
-                std::lock_guard lock(mutex);
-                lines.emplace_back(m);
-            }
-        });
     }
 
     void TearDown() override {
         KivoMoreApps::release();
         MoreAppsConfig::restoreDefaults();
         engine::HttpClient::instance().useCanned();
-        engine::log::setSink(std::move(previousSink));
     }
 
-    std::size_t lineCount() {
-        std::lock_guard lock(mutex);
-        return lines.size();
-    }
+    std::size_t lineCount() const { return log.messagesStartingWith("moreapp_name kivo").size(); }
 
     // The limit is far past every timeout; it only stops a hung test.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine::MainThreadQueue::instance().drain();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done, 20s); }
 
     KivoMoreApps* startWithProbe(const std::string& path) {
         MoreAppsConfig::current().probeUrl = server.url(path);
@@ -141,10 +109,7 @@ TEST_F(IconFaults, AProbeThatNeverAnswersLeavesTheObjectOffline) {
     for (const char* path : {"/silent", "/stall-headers", "/reset", "/loop"}) {
         SCOPED_TRACE(path);
         KivoMoreApps::release();
-        {
-            std::lock_guard lock(mutex);
-            lines.clear();
-        }
+        log.clear();
         writeOneApp(server.url("/ok"));
         KivoMoreApps* promo = startWithProbe(path);
         EXPECT_FALSE(promo->isInternetAvailable);
@@ -155,13 +120,12 @@ TEST_F(IconFaults, AProbeThatNeverAnswersLeavesTheObjectOffline) {
 }
 
 TEST_F(IconFaults, FailedIconDownloadsLeaveNoFileAndTheCardKeepsItsPlaceholder) {
+    // A truncated picture that arrives whole is refused with a warning.
+    testing_support::LogCapture refusals;
     for (const char* path : {"/reset", "/loop", "/ping", "/huge", "/huge-unsized", "/truncated.png"}) {
         SCOPED_TRACE(path);
         KivoMoreApps::release();
-        {
-            std::lock_guard lock(mutex);
-            lines.clear();
-        }
+        log.clear();
         writeOneApp(server.url(path));
         KivoMoreApps* promo = startWithProbe("/ok");
         ASSERT_TRUE(promo->isInternetAvailable);

@@ -10,11 +10,14 @@
 
 #include "LocalServer.h"
 #include "PlatformTest.h"
-#include "Pump.h"
 #include "engine/platform/CannedHttp.h"
 #include "engine/platform/Downloader.h"
+#include "support/Pump.h"
 
 namespace platform_test {
+
+using testing_support::pumpUntil;
+using testing_support::waitForPosted;
 namespace {
 
 using engine::Downloader;

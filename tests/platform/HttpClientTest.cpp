@@ -2,8 +2,8 @@
 
 #include "LocalServer.h"
 #include "PlatformTest.h"
-#include "Pump.h"
 #include "engine/platform/CannedHttp.h"
+#include "support/Pump.h"
 
 namespace platform_test {
 namespace {
@@ -11,6 +11,7 @@ namespace {
 using engine::HttpClient;
 using engine::HttpResponse;
 using namespace std::chrono_literals;
+using testing_support::pumpUntil;
 
 // One GET, waited for on the engine thread.
 struct Answer {

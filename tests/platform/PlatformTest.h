@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -12,8 +11,11 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/UrlOpener.h"
+#include "support/LogCapture.h"
 
 namespace platform_test {
+
+using testing_support::LogCapture;
 
 class PlatformTest : public ::testing::Test {
 protected:

@@ -41,14 +41,7 @@ void RenderTest::SetUp() {
     PendingRenderWork::instance().clear();
     TextureCache::instance().reset();
     GLProgramCache::instance().reset();
-    log::resetOnce();
-    previousSink_ = log::setSink([this](log::Level level, std::string_view, std::string_view message) {
-        if (level == log::Level::Warning) {
-            warnings.emplace_back(message);
-        } else if (level == log::Level::Error) {
-            errors.emplace_back(message);
-        }
-    });
+    log_.emplace();
     FileUtils::instance().reset();
     FileUtils::instance().setSearchPaths({folder_.string() + "/"});
     FileUtils::instance().setWritablePath(folder_.string() + "/saves/");
@@ -67,10 +60,19 @@ void RenderTest::TearDown() {
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
     GLRenderer::instance().setBatchingEnabled(true);
     FileUtils::instance().reset();
-    log::setSink(std::move(previousSink_));
-    log::resetOnce();
+    log_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<std::string> RenderTest::messagesOf(log::Level level) const {
+    std::vector<std::string> out;
+    for (const testing_support::LogCapture::Line& line : log_->lines()) {
+        if (line.level == level) {
+            out.push_back(line.message);
+        }
+    }
+    return out;
 }
 
 void RenderTest::frame(int count) {

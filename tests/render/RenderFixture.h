@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace render_test {
 
@@ -39,13 +41,16 @@ protected:
     std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
     const std::filesystem::path& folder() const { return folder_; }
 
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
+    // The warnings and the errors written since SetUp.
+    std::vector<std::string> warnings() const { return messagesOf(engine::log::Level::Warning); }
+    std::vector<std::string> errors() const { return messagesOf(engine::log::Level::Error); }
 
 private:
+    std::vector<std::string> messagesOf(engine::log::Level level) const;
+
+    std::optional<testing_support::LogCapture> log_;
     engine::Scene* scene_ = nullptr;
     std::filesystem::path folder_;
-    engine::log::Sink previousSink_;
 };
 
 }  // namespace render_test

@@ -93,8 +93,8 @@ TEST_F(ShaderTest, ProgramThatDoesNotCompileFallsBackToTheDefault) {
     const Image image = shot();
     EXPECT_TRUE(broken->hasFailed());
     EXPECT_TRUE(near(at(image, 100, 100), {255, 0, 0, 255}));
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("fragment shader"), std::string::npos);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().front().find("fragment shader"), std::string::npos);
 }
 
 TEST_F(ShaderTest, EachSpriteDrawsWithItsOwnStateUnbatched) {

@@ -193,8 +193,8 @@ TEST_F(TextureTest, MissingPictureDrawsThePlaceholderAndWarnsOnce) {
     EXPECT_EQ(first->getFileName(), "missing.png");
     EXPECT_EQ(first->getPictureName(), "missing.png");
     EXPECT_EQ(first->getContentSize(), Size(64, 64));
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("missing.png"), std::string::npos);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find("missing.png"), std::string::npos);
 
     first->setAnchorPoint({0, 0});
     first->setPosition(0, 0);
@@ -215,7 +215,7 @@ TEST_F(TextureTest, CorruptPictureGivesThePlaceholderWithOneWarning) {
     Sprite::create("broken.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->isPlaceholder());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings().size(), 1u);
 }
 
 TEST_F(TextureTest, SetTextureByFileSwitchesPictures) {

@@ -21,6 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "services/PhotoSave.h"
 #include "services/SettingPanelStage.h"
+#include "support/LogCapture.h"
 
 namespace overlay_test {
 namespace {
@@ -353,7 +354,9 @@ TEST_F(PhotoSaveTest, OnlyTheNodesToShowAgainComeBackAfterTheCapture) {
 
 TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {
     layer->backdrop->setScale(0.0f);
+    testing_support::LogCapture log;
     EXPECT_FALSE(layer->capture());
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"the picture's reference node has no size"});
     world.step();
     EXPECT_FALSE(std::filesystem::exists(picturePath()));
     EXPECT_TRUE(layer->photoSave.savedImagePath().empty());

@@ -4,6 +4,7 @@
 // activity, ignores touches while a popup guard is set. It offers the
 // photo capture and the back-key pause the panel and its popups call.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,14 @@ inline engine::Scene* stubScene(StubActivity** activity) {
     scene->addChild(layer);
     *activity = layer;
     return scene;
+}
+
+using Is = std::function<bool(engine::Node*)>;
+
+// Whether a node is of class T.
+template <class T>
+Is isA() {
+    return [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; };
 }
 
 // The layer of the scene the director is fading to, when the running scene

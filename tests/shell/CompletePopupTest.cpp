@@ -34,16 +34,10 @@ namespace overlay_test {
 namespace {
 
 using engine::Vec2;
-using Is = std::function<bool(engine::Node*)>;
 
 constexpr Vec2 kLevelScreen{729, 216};
 constexpr Vec2 kPlayAgain{1048, 216};
 constexpr Vec2 kMoreGames{885, 290};
-
-template <class T>
-Is isA() {
-    return [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; };
-}
 
 std::size_t clicks(const OverlayWorld& world) {
     std::size_t n = 0;

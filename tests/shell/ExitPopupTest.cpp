@@ -24,16 +24,10 @@ namespace overlay_test {
 namespace {
 
 using engine::Vec2;
-using Is = std::function<bool(engine::Node*)>;
 
 constexpr Vec2 kYes{920, 290};
 constexpr Vec2 kNo{1148, 289};
 constexpr Vec2 kMore{1049, 210};
-
-template <class T>
-Is isA() {
-    return [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; };
-}
 
 ExitPopoupView* exitPopupOf(const engine::Node* panel) {
     for (engine::Node* child : panel->getChildren()) {

@@ -4,12 +4,14 @@
 // temporary writable folder, search paths into the test assets, the shared
 // random source seeded, recording sound and URL opener, canned HTTP and an
 // empty host bridge. Input goes through the real queue and dispatch path, in
-// design points.
+// design points. A warning or error the test did not declare with a
+// LogCapture fails the test; missing art does not.
 
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 class CannedHttp;
@@ -61,6 +63,8 @@ public:
     std::string dump() const;
 
 private:
+    // First: it watches the log from the world's first line to its last.
+    WarningGuard guard_;
     engine::RecordingAudioBackend* audio_ = nullptr;
     engine::RecordingUrlOpener* urls_ = nullptr;
     engine::CannedHttp* http_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Check.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ template <class T, class... Args>
 T* make(Args&&... args) {
     return makeAutoreleased<T>(std::forward<Args>(args)...);
 }
+
+constexpr const char* kTag = "Actions";
 
 // t == 1 lands exactly on b; eased times beyond 1 overshoot.
 float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
@@ -383,7 +386,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) { return
 bool Sequence::init(const std::vector<FiniteTimeAction*>& steps) {
     float total = 0.0f;
     for (FiniteTimeAction* s : steps) {
-        if (s == nullptr) {
+        // A step left out shortens the sequence and shifts all that follows.
+        if (failIf(s == nullptr, kTag, "Sequence: a step is missing; left out")) {
             continue;
         }
         steps_.emplace_back(s);
@@ -457,7 +461,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return mak
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (FiniteTimeAction* a : actions) {
-        if (a == nullptr) {
+        if (failIf(a == nullptr, kTag, "Spawn: an action is missing; left out")) {
             continue;
         }
         actions_.emplace_back(a);
@@ -519,7 +523,7 @@ Spawn* Spawn::clone() const {
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return make<Repeat>(action, times); }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
-    if (action == nullptr) {
+    if (failIf(action == nullptr, kTag, "Repeat: nothing to repeat")) {
         return false;
     }
     inner_ = action;
@@ -563,7 +567,7 @@ Repeat* Repeat::clone() const { return create(static_cast<FiniteTimeAction*>(inn
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return make<RepeatForever>(action); }
 
 bool RepeatForever::init(FiniteTimeAction* action) {
-    if (action == nullptr) {
+    if (failIf(action == nullptr, kTag, "RepeatForever: nothing to repeat")) {
         return false;
     }
     inner_ = action;
@@ -603,7 +607,7 @@ RepeatForever* RepeatForever::clone() const { return create(static_cast<FiniteTi
 // --- Easing --------------------------------------------------------------
 
 bool ActionEase::init(ActionInterval* inner) {
-    if (inner == nullptr) {
+    if (failIf(inner == nullptr, kTag, "easing: no action to ease")) {
         return false;
     }
     inner_ = inner;

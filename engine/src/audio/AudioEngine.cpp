@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -29,11 +30,15 @@ float clampUnit(float value) {
 }
 
 void warnMissing(const std::string& file, const std::string& path) {
+    // No sound is ever named "": the caller lost the name.
+    if (failIf(file.empty(), kTag, "a sound without a name; silent")) {
+        return;
+    }
     std::string message = "sound file not found: " + file;
     if (path != file) {
         message += " (" + path + ")";
     }
-    log::warningOnce(kTag, "audio.missing:" + path, message);
+    log::missingAsset(kTag, "audio.missing:" + path, message);
 }
 
 }  // namespace

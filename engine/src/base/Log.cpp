@@ -15,6 +15,10 @@ Sink& currentSink() {
     static Sink sink;
     return sink;
 }
+Observer& currentObserver() {
+    static Observer observer;
+    return observer;
+}
 std::set<std::string, std::less<>>& seenKeys() {
     static std::set<std::string, std::less<>> keys;
     return keys;
@@ -38,11 +42,25 @@ Sink setSink(Sink sink) {
     return old;
 }
 
-void write(Level level, std::string_view tag, std::string_view message) {
+Observer setObserver(Observer observer) {
+    std::lock_guard lock(mutex());
+    Observer old = std::move(currentObserver());
+    currentObserver() = std::move(observer);
+    return old;
+}
+
+void write(Level level, std::string_view tag, std::string_view message) { write(level, Topic::General, tag, message); }
+
+void write(Level level, Topic topic, std::string_view tag, std::string_view message) {
     Sink sink;
+    Observer observer;
     {
         std::lock_guard lock(mutex());
         sink = currentSink();
+        observer = currentObserver();
+    }
+    if (observer) {
+        observer(Record{level, topic, tag, message});
     }
     if (sink) {
         sink(level, tag, message);
@@ -52,14 +70,14 @@ void write(Level level, std::string_view tag, std::string_view message) {
                  static_cast<int>(message.size()), message.data());
 }
 
-void warningOnce(std::string_view tag, std::string_view key, std::string_view message) {
+void warningOnce(std::string_view tag, std::string_view key, std::string_view message, Topic topic) {
     {
         std::lock_guard lock(mutex());
         if (!seenKeys().emplace(key).second) {
             return;
         }
     }
-    write(Level::Warning, tag, message);
+    write(Level::Warning, topic, tag, message);
 }
 
 void resetOnce() {

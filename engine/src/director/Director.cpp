@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Check.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/RenderView.h"
 #include "engine/director/Transition.h"
@@ -26,7 +27,7 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
-    if (scene == nullptr) {
+    if (failIf(scene == nullptr, "Director", "runWithScene: no scene")) {
         return;
     }
     if (running_) {
@@ -39,7 +40,9 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene == nullptr) {
+    if (failIf(scene == nullptr, "Director", "replaceScene: no scene") ||
+        failIf(scene == running_.get(), "Director", "replaceScene: the scene is already running") ||
+        failIf(scene->getParent() != nullptr, "Director", "replaceScene: the scene is a child of another node")) {
         return;
     }
     if (!running_) {

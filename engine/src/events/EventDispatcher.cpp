@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/base/Check.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
+
+constexpr const char* kTag = "EventDispatcher";
 
 // Draw order of every node under `root`: later is higher on screen.
 void collectDrawOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& order) {
@@ -27,8 +30,26 @@ void collectDrawOrder(const Node* node, std::unordered_map<const Node*, std::siz
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (listener == nullptr || node == nullptr || listener->registered_) {
+    if (failIf(listener == nullptr, kTag, "addEventListener: no listener") ||
+        failIf(node == nullptr, kTag, "addEventListener: a listener bound to no node") ||
+        failIf(listener->registered_, kTag,
+               [node] { return "addEventListener: a listener for " + node->getDescription() + " is already added"; }) ||
+        failIf(node->isCleanedUp(), kTag, [node] {
+            return "addEventListener: " + node->getDescription() +
+                   " was removed with cleanup; its listener would never hear anything";
+        })) {
         return;
+    }
+    // A second listener of a scene's kind would hand it every event twice.
+    if (listener->kind_ != EventListener::Kind::TouchOneByOne) {
+        const bool twice = std::any_of(listeners_.begin(), listeners_.end(), [&](const RefPtr<EventListener>& l) {
+            return l->node_ == node && l->kind_ == listener->kind_;
+        });
+        failIf(twice, kTag, [node, listener] {
+            return std::string("addEventListener: ") + node->getDescription() + " already has a " +
+                   (listener->kind_ == EventListener::Kind::Keyboard ? "key" : "touch") +
+                   " listener; it will hear every event twice";
+        });
     }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
@@ -38,9 +59,12 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (listener == nullptr || listener->registered_) {
+    if (failIf(listener == nullptr, kTag, "addEventListener: no listener") ||
+        failIf(listener->registered_, kTag, "addEventListener: the listener is already added")) {
         return;
     }
+    // 0 is the band of the node-bound listeners; 1 comes right after it.
+    failIf(priority == 0, kTag, "addEventListenerWithFixedPriority: priority 0 is taken by the scene graph; using 1");
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority == 0 ? 1 : priority;
     listener->registered_ = true;
@@ -49,7 +73,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener == nullptr) {
+    if (failIf(listener == nullptr, kTag, "removeEventListener: no listener")) {
         return;
     }
     listener->registered_ = false;

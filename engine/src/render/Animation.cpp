@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -28,7 +29,12 @@ bool Animation::init(float delayPerUnit, unsigned loops) {
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::instance().addImage(file);
     if (texture == nullptr) {
-        log::warningOnce(kTag, "frame:" + file, "animation frame '" + file + "' not found");
+        const std::string message = "animation frame '" + file + "' not found";
+        if (FileUtils::instance().fullPathForFilename(file).empty()) {
+            log::missingAsset(kTag, "frame:" + file, message);
+        } else {
+            log::warningOnce(kTag, "frame:" + file, message);
+        }
         texture = Sprite::placeholderTexture();
     }
     addFrame({texture, Rect(), 1.0f, file});

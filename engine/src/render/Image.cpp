@@ -39,6 +39,10 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
 
 std::optional<Image> Image::load(const std::string& path, const ImageLimits& limits) {
     image::ReadResult file = image::readFile(path, kMaxFileBytes);
+    if (file.error == image::ReadError::Missing) {
+        log::missingAsset(kTag, path, "cannot load picture '" + path + "': " + image::describe(*file.error));
+        return std::nullopt;
+    }
     if (file.error) {
         warnRefused(path, image::describe(*file.error));
         return std::nullopt;

@@ -22,8 +22,8 @@ std::string resolveFont(const std::string& fontFile) {
             return path;
         }
     }
-    log::warningOnce(kTag, "missing font:" + fontFile,
-                     "font '" + fontFile + "' not found; using " + std::string(DOVETIDE_FALLBACK_FONT));
+    log::missingAsset(kTag, "missing font:" + fontFile,
+                      "font '" + fontFile + "' not found; using " + std::string(DOVETIDE_FALLBACK_FONT));
     return DOVETIDE_FALLBACK_FONT;
 }
 

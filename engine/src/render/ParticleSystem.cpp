@@ -53,7 +53,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const std::string path = FileUtils::instance().fullPathForFilename(plistFile);
     std::optional<ParticleConfig> config;
     if (path.empty()) {
-        log::warningOnce(kTag, "missing:" + plistFile, "particle file '" + plistFile + "' not found");
+        log::missingAsset(kTag, "missing:" + plistFile, "particle file '" + plistFile + "' not found");
     } else {
         config = ParticleConfig::loadFile(path);  // warns itself when broken
     }

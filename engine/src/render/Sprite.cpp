@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLProgramState.h"
@@ -106,7 +107,15 @@ bool Sprite::loadFile(const std::string& file) {
     if (placeholder_) {
         // Keyed like the decoder's own warning, so a corrupt file is reported once.
         const std::string path = FileUtils::instance().fullPathForFilename(file);
-        log::warningOnce(kTag, path.empty() ? file : path, "cannot load picture '" + file + "'; showing a placeholder");
+        const std::string message = "cannot load picture '" + file + "'; showing a placeholder";
+        if (file.empty()) {
+            // No art is ever named "": the caller lost the name.
+            failIf(true, kTag, "a sprite of a picture without a name; showing a placeholder");
+        } else if (path.empty()) {
+            log::missingAsset(kTag, file, message);
+        } else {
+            log::warningOnce(kTag, path, message);
+        }
         texture = placeholderTexture();
     }
     useTexture(texture);

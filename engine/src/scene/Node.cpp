@@ -10,6 +10,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Check.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -25,6 +26,9 @@ std::uint64_t nextArrival() {
 }
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr const char* kTag = "Node";
+
+bool isBadTime(float seconds) { return !(seconds >= 0.0f); }
 
 Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
 ActionManager& actions() { return Director::getInstance().getActionManager(); }
@@ -37,6 +41,12 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
+    // What it was given never ran: it was dropped without joining a tree.
+    failIf(!adopted_ && (actions().getNumberOfRunningActionsInTarget(this) > 0 || scheduler().hasCallbacksFor(this)),
+           kTag, [this] {
+               return "a node" + (name_.empty() ? std::string() : " named '" + name_ + "'") +
+                      " was dropped with actions or callbacks it never ran: it never joined a tree";
+           });
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -50,21 +60,17 @@ Node::~Node() {
 
 // --- Tree -----------------------------------------------------------------
 
-void Node::addChild(Node* child) {
-    if (child != nullptr) {
-        addChild(child, child->localZ_);
-    }
-}
+void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->localZ_ : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (child == nullptr || child == this || child->parent_ != nullptr) {
+    if (!canAdopt(child)) {
         return;
     }
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child == nullptr || child == this || child->parent_ != nullptr) {
+    if (!canAdopt(child)) {
         return;
     }
     child->tag_ = tag;
@@ -72,15 +78,43 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child == nullptr || child == this || child->parent_ != nullptr) {
+    if (!canAdopt(child)) {
         return;
     }
     child->name_ = name;
     insertChild(child, localZOrder);
 }
 
+bool Node::canAdopt(const Node* child) const {
+    if (failIf(child == nullptr, kTag, [this] { return "addChild on " + getDescription() + ": no child"; }) ||
+        failIf(child == this, kTag, [this] { return "addChild: " + getDescription() + " added to itself"; }) ||
+        failIf(child->parent_ != nullptr, kTag, [this, child] {
+            return "addChild: " + child->getDescription() + " already has the parent " +
+                   child->parent_->getDescription() + "; not added to " + getDescription();
+        })) {
+        return false;
+    }
+    for (const Node* up = parent_; up != nullptr; up = up->parent_) {
+        if (failIf(up == child, kTag, [this, child] {
+                return "addChild: " + child->getDescription() + " is an ancestor of " + getDescription();
+            })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::reviveTree() {
+    cleanedUp_ = false;
+    for (Node* child : children_) {
+        child->reviveTree();
+    }
+}
+
 void Node::insertChild(Node* child, int z) {
     child->retain();
+    child->reviveTree();
+    child->adopted_ = true;
     child->localZ_ = z;
     child->arrival_ = nextArrival();
     child->parent_ = this;
@@ -101,9 +135,13 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
-        detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (failIf(it == children_.end(), kTag, [this, child] {
+            return "removeChild: " + (child != nullptr ? child->getDescription() : std::string("no node")) +
+                   " is not a child of " + getDescription();
+        })) {
+        return;
     }
+    detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
@@ -125,15 +163,23 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) {
-        removeChild(child, cleanup);
+    Node* child = getChildByTag(tag);
+    if (failIf(child == nullptr, kTag, [this, tag] {
+            return "removeChildByTag: " + getDescription() + " has no child of tag " + std::to_string(tag);
+        })) {
+        return;
     }
+    removeChild(child, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name)) {
-        removeChild(child, cleanup);
+    Node* child = getChildByName(name);
+    if (failIf(child == nullptr, kTag, [this, &name] {
+            return "removeChildByName: " + getDescription() + " has no child named '" + name + "'";
+        })) {
+        return;
     }
+    removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -245,7 +291,16 @@ Rect Node::getBoundingBox() const {
 // --- Actions --------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (action == nullptr) {
+    if (failIf(action == nullptr, kTag, [this] { return "runAction on " + getDescription() + ": no action"; }) ||
+        failIf(action->getTarget() != nullptr, kTag,
+               [this, action] {
+                   return "runAction on " + getDescription() + ": the " + action->getDescription() +
+                          " already runs on " + action->getTarget()->getDescription();
+               }) ||
+        failIf(cleanedUp_, kTag, [this, action] {
+            return "runAction on " + getDescription() + ", which was removed with cleanup: the " +
+                   action->getDescription() + " would never run";
+        })) {
         return nullptr;
     }
     actions().addAction(action, this, !running_);
@@ -262,6 +317,11 @@ std::size_t Node::getNumberOfRunningActions() const { return actions().getNumber
 // --- Scheduler --------------------------------------------------------------
 
 void Node::scheduleUpdate() {
+    if (failIf(cleanedUp_, kTag, [this] {
+            return "scheduleUpdate on " + getDescription() + ", which was removed with cleanup: it would never run";
+        })) {
+        return;
+    }
     scheduler().scheduleUpdate(this);
     if (!running_) {
         scheduler().pauseTarget(this);
@@ -276,6 +336,20 @@ void Node::scheduleOnce(Callback callback, float delay, const std::string& key) 
 }
 
 void Node::schedule(Callback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+    if (failIf(!callback, kTag,
+               [this, &key] { return "schedule '" + key + "' on " + getDescription() + ": no callback"; }) ||
+        failIf(key.empty(), kTag, [this] { return "schedule on " + getDescription() + ": no key to find it by"; }) ||
+        failIf(isBadTime(interval) || isBadTime(delay), kTag,
+               [this, &key, interval, delay] {
+                   return "schedule '" + key + "' on " + getDescription() + ": interval " + std::to_string(interval) +
+                          " and delay " + std::to_string(delay) + " must be seconds from 0 up";
+               }) ||
+        failIf(cleanedUp_, kTag, [this, &key] {
+            return "schedule '" + key + "' on " + getDescription() +
+                   ", which was removed with cleanup: it would never run";
+        })) {
+        return;
+    }
     scheduler().schedule(this, std::move(callback), interval, repeat, delay, key);
     if (!running_) {
         scheduler().pauseTarget(this);
@@ -299,6 +373,7 @@ void Node::resume() {
 }
 
 void Node::cleanup() {
+    cleanedUp_ = true;
     stopAllActions();
     unscheduleAllCallbacks();
     events().removeEventListenersForTarget(this);
@@ -311,6 +386,7 @@ void Node::cleanup() {
 
 void Node::onEnter() {
     running_ = true;
+    adopted_ = true;
     // Copies: a child's onEnter may change the list.
     std::vector<RefPtr<Node>> kids(getChildren().begin(), getChildren().end());
     for (auto& child : kids) {

@@ -95,6 +95,12 @@ void Scheduler::unscheduleAll(Node* target) {
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const { return find(target, key) != nullptr; }
 
+bool Scheduler::hasCallbacksFor(const Node* target) const {
+    return isUpdateScheduled(target) || std::any_of(timers_.begin(), timers_.end(), [target](const auto& t) {
+               return !t->dead && t->target == target;
+           });
+}
+
 void Scheduler::pauseTarget(Node* target) { paused_.insert(target); }
 void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
 bool Scheduler::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }

@@ -50,6 +50,9 @@ public:
     // The scene this node is in (nullptr when not under a scene).
     Scene* getScene() const;
     bool isRunning() const { return running_; }
+    // Removed with cleanup and not added again: actions and callbacks it
+    // is given would never run, so they are refused loudly.
+    bool isCleanedUp() const { return cleanedUp_; }
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
@@ -197,7 +200,10 @@ protected:
     virtual void onChildAdded(Node* child) { (void)child; }
 
 private:
+    // Whether `child` may be added here; a misuse warning where not.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
+    void reviveTree();
     void detachChild(std::size_t index, bool cleanup);
 
     mutable std::vector<Node*> children_;
@@ -225,6 +231,8 @@ private:
     std::uint8_t displayedOpacity_ = 255;
     Color3B displayedColor_;
     bool running_ = false;
+    bool cleanedUp_ = false;
+    bool adopted_ = false;  // has been in a tree or run as a scene
     bool flipX_ = false;
     bool flipY_ = false;
 };

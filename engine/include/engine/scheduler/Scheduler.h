@@ -35,6 +35,8 @@ public:
     // Timers and the update of the target.
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
+    // Any timer or the update pending for the target.
+    bool hasCallbacksFor(const Node* target) const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

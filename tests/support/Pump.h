@@ -8,7 +8,7 @@
 
 #include "engine/base/MainThreadQueue.h"
 
-namespace platform_test {
+namespace testing_support {
 
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -36,4 +36,4 @@ inline bool waitForPosted(std::size_t count, std::chrono::milliseconds limit = s
     return true;
 }
 
-}  // namespace platform_test
+}  // namespace testing_support
