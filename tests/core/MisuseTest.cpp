@@ -63,17 +63,22 @@ struct Case {
 
 TEST_F(Misuse, EachMisuseWarnsOnceAndChangesNothing) {
     const Case cases[] = {
-        {"a missing child", [](Scene* s) {
+        {"a missing child",
+         [](Scene* s) {
              s->addChild(nullptr);
              return s->getChildrenCount() == 0;
-         }, "no child"},
-        {"a node added to itself", [](Scene* s) {
+         },
+         "no child"},
+        {"a node added to itself",
+         [](Scene* s) {
              Node* n = named("n");
              s->addChild(n);
              n->addChild(n);
              return n->getChildrenCount() == 0;
-         }, "added to itself"},
-        {"a child with a parent", [](Scene* s) {
+         },
+         "added to itself"},
+        {"a child with a parent",
+         [](Scene* s) {
              Node* a = named("a");
              Node* b = named("b");
              Node* child = named("child");
@@ -82,8 +87,10 @@ TEST_F(Misuse, EachMisuseWarnsOnceAndChangesNothing) {
              a->addChild(child);
              b->addChild(child, 3);
              return child->getParent() == a && b->getChildrenCount() == 0;
-         }, "already has the parent"},
-        {"an ancestor as a child", [](Scene* s) {
+         },
+         "already has the parent"},
+        {"an ancestor as a child",
+         [](Scene* s) {
              // A tree not yet placed: its root has no parent to refuse it by.
              Node* top = named("top");
              Node* low = named("low");
@@ -91,112 +98,148 @@ TEST_F(Misuse, EachMisuseWarnsOnceAndChangesNothing) {
              low->addChild(top);
              s->addChild(top);
              return top->getParent() == s && low->getChildrenCount() == 0;
-         }, "is an ancestor of"},
-        {"removing a stranger", [](Scene* s) {
+         },
+         "is an ancestor of"},
+        {"removing a stranger",
+         [](Scene* s) {
              Node* stranger = named("stranger");
              Node* other = named("other");
              s->addChild(other);
              other->addChild(stranger);
              s->removeChild(stranger);
              return stranger->getParent() == other;
-         }, "is not a child of"},
-        {"removing an absent tag", [](Scene* s) {
+         },
+         "is not a child of"},
+        {"removing an absent tag",
+         [](Scene* s) {
              s->addChild(named("n"), 0, 4);
              s->removeChildByTag(5);
              return s->getChildrenCount() == 1;
-         }, "no child of tag 5"},
-        {"removing an absent name", [](Scene* s) {
+         },
+         "no child of tag 5"},
+        {"removing an absent name",
+         [](Scene* s) {
              s->addChild(named("n"));
              s->removeChildByName("m");
              return s->getChildrenCount() == 1;
-         }, "no child named 'm'"},
-        {"no action", [](Scene* s) {
+         },
+         "no child named 'm'"},
+        {"no action",
+         [](Scene* s) {
              Node* n = named("n");
              s->addChild(n);
              return n->runAction(nullptr) == nullptr && n->getNumberOfRunningActions() == 0;
-         }, "no action"},
-        {"one action on two nodes", [](Scene* s) {
+         },
+         "no action"},
+        {"one action on two nodes",
+         [](Scene* s) {
              Node* a = named("a");
              Node* b = named("b");
              s->addChild(a);
              s->addChild(b);
              Action* move = MoveBy::create(1.0f, {10, 0});
              a->runAction(move);
-             return b->runAction(move) == nullptr && b->getNumberOfRunningActions() == 0 &&
-                    move->getTarget() == a;
-         }, "already runs on"},
-        {"an action on a removed node", [](Scene* s) {
+             return b->runAction(move) == nullptr && b->getNumberOfRunningActions() == 0 && move->getTarget() == a;
+         },
+         "already runs on"},
+        {"an action on a removed node",
+         [](Scene* s) {
              RefPtr<Node> n(named("n"));
              s->addChild(n.get());
              n->removeFromParent();
              return n->runAction(DelayTime::create(1.0f)) == nullptr && n->getNumberOfRunningActions() == 0;
-         }, "removed with cleanup"},
-        {"a timer on a removed node", [](Scene* s) {
+         },
+         "removed with cleanup"},
+        {"a timer on a removed node",
+         [](Scene* s) {
              RefPtr<Node> n(named("n"));
              s->addChild(n.get());
              n->removeFromParent();
              n->scheduleOnce([](float) {}, 0.1f, "later");
              return !n->isScheduled("later");
-         }, "removed with cleanup"},
-        {"the update of a removed node", [](Scene* s) {
+         },
+         "removed with cleanup"},
+        {"the update of a removed node",
+         [](Scene* s) {
              RefPtr<Node> n(named("n"));
              s->addChild(n.get());
              n->removeFromParent();
              n->scheduleUpdate();
              return !n->isUpdateScheduled();
-         }, "removed with cleanup"},
-        {"a timer without a key", [](Scene* s) {
+         },
+         "removed with cleanup"},
+        {"a timer without a key",
+         [](Scene* s) {
              s->scheduleOnce([](float) {}, 0.1f, "");
              return !s->isScheduled("");
-         }, "no key"},
-        {"a negative delay", [](Scene* s) {
+         },
+         "no key"},
+        {"a negative delay",
+         [](Scene* s) {
              s->scheduleOnce([](float) {}, -1.0f, "soon");
              return !s->isScheduled("soon");
-         }, "must be seconds from 0 up"},
-        {"a timer without a callback", [](Scene* s) {
+         },
+         "must be seconds from 0 up"},
+        {"a timer without a callback",
+         [](Scene* s) {
              s->scheduleOnce(Node::Callback(), 0.1f, "empty");
              return !s->isScheduled("empty");
-         }, "no callback"},
-        {"a sequence step missing", [](Scene*) {
+         },
+         "no callback"},
+        {"a sequence step missing",
+         [](Scene*) {
              Sequence* seq = Sequence::create({DelayTime::create(0.5f), nullptr, DelayTime::create(0.25f)});
              return seq != nullptr && seq->getDuration() == 0.75f;
-         }, "a step is missing"},
+         },
+         "a step is missing"},
         {"nothing to repeat", [](Scene*) { return RepeatForever::create(nullptr) == nullptr; }, "nothing to repeat"},
-        {"a listener added twice", [](Scene* s) {
+        {"a listener added twice",
+         [](Scene* s) {
              EventDispatcher& events = Director::getInstance().getEventDispatcher();
              auto* keys = EventListenerKeyboard::create();
              events.addEventListenerWithSceneGraphPriority(keys, s);
              const std::size_t count = events.listenerCount();
              events.addEventListenerWithFixedPriority(keys, 5);
              return events.listenerCount() == count && keys->getNode() == s;
-         }, "already added"},
-        {"a second touch listener on one node", [](Scene* s) {
+         },
+         "already added"},
+        {"a second touch listener on one node",
+         [](Scene* s) {
              EventDispatcher& events = Director::getInstance().getEventDispatcher();
              events.addEventListenerWithSceneGraphPriority(EventListenerTouchAllAtOnce::create(), s);
              events.addEventListenerWithSceneGraphPriority(EventListenerTouchAllAtOnce::create(), s);
              return events.listenerCount() == 2;  // added, but loudly
-         }, "will hear every event twice"},
-        {"a listener on a removed node", [](Scene* s) {
+         },
+         "will hear every event twice"},
+        {"a listener on a removed node",
+         [](Scene* s) {
              RefPtr<Node> n(named("n"));
              s->addChild(n.get());
              n->removeFromParent();
              EventDispatcher& events = Director::getInstance().getEventDispatcher();
              events.addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), n.get());
              return events.listenerCount() == 0;
-         }, "removed with cleanup"},
-        {"no scene to show", [](Scene* s) {
+         },
+         "removed with cleanup"},
+        {"no scene to show",
+         [](Scene* s) {
              Director::getInstance().replaceScene(nullptr);
              return Director::getInstance().getRunningScene() == s;
-         }, "no scene"},
-        {"the running scene again", [](Scene* s) {
+         },
+         "no scene"},
+        {"the running scene again",
+         [](Scene* s) {
              Director::getInstance().replaceScene(s);
              return Director::getInstance().getRunningScene() == s;
-         }, "already running"},
-        {"a node dropped with its actions", [](Scene*) {
+         },
+         "already running"},
+        {"a node dropped with its actions",
+         [](Scene*) {
              Node::create()->runAction(DelayTime::create(1.0f));
              AutoreleasePool::instance().drain();
              return true;
-         }, "never joined a tree"},
+         },
+         "never joined a tree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

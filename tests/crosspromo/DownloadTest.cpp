@@ -73,6 +73,8 @@ TEST(IconDownload, OneDownloadPerDestinationAtATime) {
 }
 
 TEST(IconDownload, UnsafeNamesAndLinksFetchNothing) {
+    // An over-long icon name is refused aloud.
+    testing_support::LogCapture log;
     struct Case {
         std::string icon;
         std::string link;  // "@" + path: a link to the local server

@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "services/MoreAppsIcons.h"
 #include "support/BombPictures.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 namespace {
@@ -70,6 +71,8 @@ void noIconLinks(std::vector<App>& apps) {
 }
 
 TEST(IconLimits, PicturesOverTheCapShowThePlaceholderAndTheirFilesGo) {
+    // Each refusal is said.
+    testing_support::LogCapture log;
     using namespace testing_support;
     const int side = MoreAppsIcons::kMaxIconSide;
     struct Case {
@@ -104,6 +107,8 @@ TEST(IconLimits, PicturesOverTheCapShowThePlaceholderAndTheirFilesGo) {
 }
 
 TEST(IconLimits, TheIconAdRefusesAnIconOverTheCapToo) {
+    // Each refusal is said.
+    testing_support::LogCapture log;
     Online o(1, [](std::vector<App>& apps) {
         noIconLinks(apps);
         writeFile(apps[0].icon, testing_support::plainPng(MoreAppsIcons::kMaxIconSide + 1, 4));
@@ -135,6 +140,8 @@ TEST(IconLimits, OneTextureServesEveryCardAndTheIconAd) {
 }
 
 TEST(IconLimits, IconTexturesHeldAtOnceStayWithinTheBudget) {
+    // Each refusal is said.
+    testing_support::LogCapture log;
     const std::vector<std::uint8_t> full = testing_support::plainPng(MoreAppsIcons::kMaxIconSide, 512);
     const std::size_t perIcon = std::size_t{512} * 512 * 4;
     const int fit = static_cast<int>(MoreAppsIcons::kBudgetBytes / perIcon);

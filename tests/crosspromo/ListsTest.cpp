@@ -12,6 +12,7 @@
 #include "engine/platform/RecordingUrlOpener.h"
 #include "services/MoreAppsInput.h"
 #include "support/HostileInput.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 namespace {
@@ -66,6 +67,7 @@ TEST(Lists, NonStringElementsKeepTheListsAligned) {
 }
 
 TEST(Lists, TextThatIsNotAnArrayCountsAsReadButStaysEmpty) {
+    testing_support::LogCapture expected;
     PromoWorld world;
     writeApps(makeApps(2, world.server()));
     prefs().setString("moreapp_name", "{not json");
@@ -79,6 +81,7 @@ TEST(Lists, TextThatIsNotAnArrayCountsAsReadButStaysEmpty) {
 }
 
 TEST(Lists, DeeplyNestedListsAreIgnoredWithOneWarningEach) {
+    testing_support::LogCapture expected;
     PromoWorld world;
     writeApps(makeApps(3, world.server()));
     prefs().setString("moreapp_name", testing_support::nestedArrays(200000, "", false));
@@ -94,6 +97,7 @@ TEST(Lists, DeeplyNestedListsAreIgnoredWithOneWarningEach) {
 }
 
 TEST(Lists, ElementsOverTheirCapReadAsEmptyWithOneWarningPerList) {
+    testing_support::LogCapture expected;
     PromoWorld world;
     std::vector<App> apps = makeApps(3, world.server());
     apps[0].name = std::string(1 << 20, 'N');

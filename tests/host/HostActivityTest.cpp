@@ -272,17 +272,12 @@ TEST(HostPreferences, BadInputWritesNothingAndSaysWhy) {
 
 TEST(HostPreferences, AValueNoPreferenceCanHoldCostsOnlyItsKey) {
     testing_support::World world;
-    std::vector<std::string> warnings;
-    auto previous = engine::log::setSink([&warnings](engine::log::Level level, std::string_view, std::string_view m) {
-        if (level >= engine::log::Level::Warning) {
-            warnings.emplace_back(m);
-        }
-    });
+    testing_support::LogCapture log;
     std::string error;
     const bool applied = host::applyHostPreferences(R"({"a": true, "n": null, "nan": NaN, "inf": -Infinity,
         "big": 1e999, "beyondFloat": 1e39, "list": ["x", NaN], "count": 3, "scaleRate": 0.5})",
                                                     &error);
-    engine::log::setSink(std::move(previous));
+    const std::vector<std::string> warnings = log.warnings();
     ASSERT_TRUE(applied) << error;
     EXPECT_TRUE(prefs().getBool("a"));
     EXPECT_EQ(prefs().getInt("count"), 3);

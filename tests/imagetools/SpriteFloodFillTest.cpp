@@ -213,8 +213,8 @@ TEST_F(SpriteFloodFillTest, PagesBeyondTheSizeLimitAreRefusedWithOneWarning) {
     const int side = ScanlineFill::kMaxSide + 1;
     engine::Image wide(side, 2, std::vector<std::uint8_t>(static_cast<std::size_t>(side * 2 * 4), 255), true);
     EXPECT_EQ(SpriteFloodFill::create(wide), nullptr);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("refused"), std::string::npos);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find("refused"), std::string::npos);
     EXPECT_EQ(SpriteFloodFill::create(engine::Image()), nullptr);
 
     // Larger than the old fixed table, within the limit.

@@ -47,7 +47,7 @@ TEST_F(SpriteWithHueTest, DrawsItsPictureTurnedByTheHue) {
     EXPECT_TRUE(near(at(shot(), 100, 100), {0, 255, 0, 255}));
     EXPECT_FLOAT_EQ(sprite->getHuePercentage(), 1.0f / 3.0f);
     EXPECT_NEAR(sprite->getHue(), kThirdTurn, 1e-6f);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(SpriteWithHueTest, GreyStaysGrey) {
@@ -104,7 +104,7 @@ TEST_F(SpriteWithHueTest, ThePickerPiecesGoOnTheTarget) {
     EXPECT_EQ(sprite->getSlider()->getPosition(), (engine::Vec2{40, 50}));
     EXPECT_EQ(sprite->getStartPos(), (engine::Vec2{40, 50}));
     // The pictures are not in the test assets: placeholders, one warning each.
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings().size(), 2u);
 }
 
 }  // namespace

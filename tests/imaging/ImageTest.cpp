@@ -212,15 +212,15 @@ TEST(ImageDecode, ACallersLimitsRefuseLargerPicturesFromTheirHeader) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_FALSE(Image::decode(c.bytes, c.name, icon));
-        ASSERT_EQ(log.warnings.size(), 1u);
-        EXPECT_NE(log.warnings[0].find(c.reason), std::string::npos) << log.warnings[0];
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(c.reason), std::string::npos) << log.warnings()[0];
     }
     LogCapture log;
     const auto atTheCap = Image::decode(testing_support::plainPng(512, 512), "512", icon);
     ASSERT_TRUE(atTheCap);
     EXPECT_EQ(atTheCap->width(), 512);
     EXPECT_TRUE(Image::decode(testing_support::plainPng(513, 8), "no limits")) << "the defaults are wider";
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST(ImageLoad, RefusesMissingEmptyAndTruncatedFilesWithOneWarning) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/platform/jni/JniSupport.h"
-#include "platform/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 namespace jni_test {
@@ -76,7 +76,7 @@ protected:
     std::vector<std::string> takeComplaints();
 
     testing_support::World world;
-    platform_test::LogCapture log;
+    testing_support::LogCapture log;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     std::optional<StandIn> standIn;

@@ -129,7 +129,7 @@ TEST_F(RenderTargetTest, SaveReadsBackOnTheNextFrameAndCallsBackTheFrameAfterWit
     EXPECT_TRUE(near(saved->at(150, 20), {0, 0, 255, 255}));  // the blue sprite, drawn this time
     EXPECT_TRUE(near(saved->at(100, 50), kWhite));            // opaque white where nothing was drawn
     EXPECT_TRUE(near(saved->at(199, 99), kWhite));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(RenderTargetTest, TwoSavesToOneFileCallBackInOrderAndLeaveTheSecondPicture) {
@@ -161,9 +161,9 @@ TEST_F(RenderTargetTest, FailedWriteIsReportedAsFailureWithOneWarning) {
                        [&](RenderTexture*, const std::string&, bool written) { results.push_back(written); });
     frame(2);
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("blocked.png"), std::string::npos);
-    EXPECT_NE(warnings[1].find("/nonexistent-folder/picture.png"), std::string::npos);
+    ASSERT_EQ(warnings().size(), 2u);
+    EXPECT_NE(warnings()[0].find("blocked.png"), std::string::npos);
+    EXPECT_NE(warnings()[1].find("/nonexistent-folder/picture.png"), std::string::npos);
     // No temporary file is left behind.
     EXPECT_EQ(savedFiles(), std::vector<std::string>{"blocked.png"});
     EXPECT_TRUE(std::filesystem::is_directory(blocked));

@@ -139,7 +139,7 @@ TEST_F(TextureUploadTest, ABufferHandedOverIsKeptWithoutACopy) {
 
     std::vector<std::uint8_t> tooShort(4 * 3, 0);
     EXPECT_FALSE(texture->initWithData(std::move(tooShort), Format::RGBA8888, 2, 2, true));
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings().size(), 1u);
     EXPECT_EQ(texture->getPixels().data(), where) << "a refused buffer changes nothing";
 }
 

@@ -309,10 +309,13 @@ TEST_F(PhotoSaveTest, FailedWriteHandsNothingToTheGalleryAndSwitchesTouchesOn) {
     std::filesystem::create_directories(picturePath());  // a folder where the file would go
     engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
     events.setEnabled(false);
+    testing_support::LogCapture log;
     ASSERT_TRUE(layer->capture());
     world.step(2);
     EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
     EXPECT_TRUE(events.isEnabled());
+    ASSERT_EQ(log.faults().size(), 1u);
+    EXPECT_NE(log.faults()[0].find("cannot save"), std::string::npos) << log.faults()[0];
     EXPECT_FALSE(layer->photoSave.isPollRunning());
     world.advance(2.0);
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);

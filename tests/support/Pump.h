@@ -11,17 +11,17 @@
 namespace testing_support {
 
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    // Nothing is run once `done` holds: a test may still walk away from work
+    // that has posted its answer.
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        engine::MainThreadQueue::instance().drain();
-        if (done()) {
-            return true;
-        }
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
+        engine::MainThreadQueue::instance().drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    return true;
 }
 
 // Waits for workers to post without running what they post.

@@ -24,7 +24,7 @@ inline bool failIf(bool condition, std::string_view tag, std::string_view messag
 
 // The same with a message that is only built when needed.
 template <class MakeMessage>
-    requires std::is_invocable_r_v<std::string, MakeMessage>
+requires std::is_invocable_r_v<std::string, MakeMessage>
 bool failIf(bool condition, std::string_view tag, MakeMessage&& makeMessage) {
     if (condition) {
         const std::string message = makeMessage();
