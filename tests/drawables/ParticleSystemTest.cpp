@@ -13,8 +13,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "support/BombPictures.h"
-#include "support/ParticleFiles.h"
 #include "support/LogCapture.h"
+#include "support/ParticleFiles.h"
 #include "support/World.h"
 
 using namespace engine;

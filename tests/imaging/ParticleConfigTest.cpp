@@ -225,7 +225,7 @@ TEST(ParticleConfig, DeeplyNestedValuesAreRefusedWithoutHarm) {
     const std::string xml = plist("<key>maxParticles</key><integer>3</integer><key>angle</key>" + deep);
     const auto config = ParticleConfig::parse(bytesOf(xml), "deep");
     EXPECT_FALSE(config) << "an angle is a number";
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
     const auto unread = ParticleConfig::parse(
         bytesOf(plist("<key>maxParticles</key><integer>3</integer><key>unknownKey</key>" + deep)), "deep unknown");
     ASSERT_TRUE(unread) << "a key this engine does not use is skipped";
