@@ -35,6 +35,7 @@ TEST(ScriptParser, EveryCommandForm) {
         {"move 1 2 3", Kind::Move, {1, 2}, 3, "", "", "", false},
         {"up 1 2 1", Kind::Up, {1, 2}, 1, "", "", "", false},
         {"drag 100 200 300 400 0.5", Kind::Drag, {100, 200, 300, 400, 0.5}, 0, "", "", "", false},
+        {"pinch 683 384 100 300 0.5", Kind::Pinch, {683, 384, 100, 300, 0.5}, 0, "", "", "", false},
         {"back", Kind::Back, {}, 0, "", "", "", false},
         {"type Hello  world # not a comment", Kind::Type, {}, 0, "", "", "Hello  world # not a comment", false},
         {"shot home-1", Kind::Shot, {}, 0, "home-1", "", "", false},
@@ -62,6 +63,14 @@ TEST(ScriptParser, EveryCommandForm) {
          "",
          "Wash  the hands",
          true},
+        {"expect-warning cannot save 'a b.png' # whole",
+         Kind::ExpectWarning,
+         {},
+         0,
+         "",
+         "",
+         "cannot save 'a b.png' # whole",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -115,6 +124,10 @@ TEST(ScriptParser, BadLinesNameFileAndLine) {
         {"up 1 2 1.5", "t.tour:1: up: touch id '1.5' is not a whole number >= 0"},
         {"drag 1 2 3 4", "t.tour:1: expected \"drag X1 Y1 X2 Y2 S\", found 4 arguments"},
         {"back now", "t.tour:1: expected \"back\", found 1 argument"},
+        {"pinch 1 2 3 4", "t.tour:1: expected \"pinch CX CY D1 D2 S\", found 4 arguments"},
+        {"pinch 1 2 -3 4 1", "t.tour:1: pinch: a distance cannot be negative"},
+        {"pinch 1 2 3 4 -1", "t.tour:1: pinch: a time cannot be negative"},
+        {"expect-warning", "t.tour:1: expected \"expect-warning TEXT\""},
         {"type", "t.tour:1: expected \"type TEXT\""},
         {"shot", "t.tour:1: expected \"shot NAME\", found 0 arguments"},
         {"shot ../up", "t.tour:1: shot: '../up' is not a plain file name"},

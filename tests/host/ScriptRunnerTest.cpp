@@ -8,6 +8,7 @@
 #include "activity/HostActivity.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/TextInput.h"
 #include "runner/EventLog.h"
 #include "runner/ScriptParser.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 namespace {
@@ -172,6 +174,70 @@ TEST_F(ScriptRunnerTest, DragMovesEveryFrameThenLifts) {
     EXPECT_EQ(probe->seen[30].what, "moved 0 (300,600)");
     EXPECT_EQ(probe->seen.back().what, "ended 0 (300,600)");
     EXPECT_EQ(probe->seen.back().frame, start + 32);
+}
+
+TEST_F(ScriptRunnerTest, PinchMovesBothFingersInOneEventEachFrame) {
+    const auto start = frame();
+    std::vector<std::size_t> touchesPerMove;
+    auto* counter = engine::EventListenerTouchAllAtOnce::create();
+    counter->onTouchesMoved = [&](const std::vector<engine::Touch*>& ts, engine::Event*) {
+        touchesPerMove.push_back(ts.size());
+    };
+    Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(counter, 1);
+    EXPECT_EQ(run("pinch 683 384 100 280 0.5").exitCode, 0);
+    // Both down in the first frame, a move of both on each of 30 frames,
+    // finger 1 lifts, and finger 0 a frame later.
+    ASSERT_EQ(probe->seen.size(), 2u + 60u + 2u);
+    EXPECT_EQ(probe->seen[0].what, "began 0 (633,384)");
+    EXPECT_EQ(probe->seen[1].what, "began 1 (733,384)");
+    EXPECT_EQ(probe->seen[0].frame, start + 1);
+    EXPECT_EQ(probe->seen[1].frame, start + 1);
+    EXPECT_EQ(probe->seen[2].what, "moved 0 (630,384)");
+    EXPECT_EQ(probe->seen[3].what, "moved 1 (736,384)");
+    EXPECT_EQ(probe->seen[2].frame, probe->seen[3].frame);
+    EXPECT_EQ(probe->seen[60].what, "moved 0 (543,384)");
+    EXPECT_EQ(probe->seen[61].what, "moved 1 (823,384)");
+    EXPECT_EQ(probe->seen[61].frame, start + 31);
+    EXPECT_EQ(probe->seen[62].what, "ended 1 (823,384)");
+    EXPECT_EQ(probe->seen[62].frame, start + 32);
+    EXPECT_EQ(probe->seen[63].what, "ended 0 (543,384)");
+    EXPECT_EQ(probe->seen[63].frame, start + 33);
+    EXPECT_EQ(touchesPerMove, std::vector<std::size_t>(30, 2u));
+}
+
+TEST_F(ScriptRunnerTest, AWarningNoLineDeclaredFailsTheRun) {
+    testing_support::LogCapture log;  // the warnings below are this test's own
+    struct Case {
+        const char* script;
+        const char* warning;  // logged 0.1 s into the run; missing art when empty
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.05\nwait 0.1\nwait 0.1\n", "the oven broke", 1,
+         "t.tour:2: unexpected warning [game] the oven broke (an expect-warning line declares one that belongs)"},
+        {"expect-warning oven broke\nwait 0.2\n", "the oven broke", 0, "t.tour: 2 lines passed"},
+        {"wait 0.2\n", "", 0, "t.tour: 1 lines passed"},
+        {"wait 0.2\nexpect-warning oven broke\nwait 0.1\n", "", 1,
+         "t.tour:2: expected a warning saying \"oven broke\", none came"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string warning = c.warning;
+        probe->scheduleOnce(
+            [warning](float) {
+                if (warning.empty()) {
+                    engine::log::missingAsset("sprite", "oven.png", "cannot load picture 'oven.png'");
+                } else {
+                    engine::log::warning("game", warning);
+                }
+            },
+            0.1f, "warn");
+        const host::RunResult r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.message, c.message);
+        probe->unschedule("warn");
+    }
 }
 
 TEST_F(ScriptRunnerTest, BackIsDeliveredInItsOwnFrame) {

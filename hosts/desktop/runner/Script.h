@@ -8,19 +8,21 @@ namespace host {
 
 struct Command {
     enum class Kind {
-        Wait,  // numbers: seconds
-        Tap,   // numbers: x y
-        Down,  // numbers: x y; touchId
-        Move,  // numbers: x y; touchId
-        Up,    // numbers: x y; touchId
-        Drag,  // numbers: x1 y1 x2 y2 seconds
+        Wait,   // numbers: seconds
+        Tap,    // numbers: x y
+        Down,   // numbers: x y; touchId
+        Move,   // numbers: x y; touchId
+        Up,     // numbers: x y; touchId
+        Drag,   // numbers: x1 y1 x2 y2 seconds
+        Pinch,  // numbers: cx cy d1 d2 seconds
         Back,
-        Type,         // text
-        Shot,         // name
-        Dump,         // name
-        Pref,         // name: key, prefType, text: value
-        ExpectScene,  // name: class
-        ExpectHost,   // name: method; text: argument when hasArg
+        Type,           // text
+        Shot,           // name
+        Dump,           // name
+        Pref,           // name: key, prefType, text: value
+        ExpectScene,    // name: class
+        ExpectHost,     // name: method; text: argument when hasArg
+        ExpectWarning,  // text: what the warning says
     };
 
     Kind kind = Kind::Wait;

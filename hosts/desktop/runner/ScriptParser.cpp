@@ -71,6 +71,7 @@ const std::map<std::string_view, Form>& forms() {
         {"move", {Kind::Move, "move X Y [ID]"}},
         {"up", {Kind::Up, "up X Y [ID]"}},
         {"drag", {Kind::Drag, "drag X1 Y1 X2 Y2 S"}},
+        {"pinch", {Kind::Pinch, "pinch CX CY D1 D2 S"}},
         {"back", {Kind::Back, "back"}},
         {"type", {Kind::Type, "type TEXT"}},
         {"shot", {Kind::Shot, "shot NAME"}},
@@ -78,6 +79,7 @@ const std::map<std::string_view, Form>& forms() {
         {"pref", {Kind::Pref, "pref KEY bool|int|float|string VALUE"}},
         {"expect-scene", {Kind::ExpectScene, "expect-scene CLASS"}},
         {"expect-host", {Kind::ExpectHost, "expect-host METHOD [ARG]"}},
+        {"expect-warning", {Kind::ExpectWarning, "expect-warning TEXT"}},
     };
     return table;
 }
@@ -91,6 +93,7 @@ public:
     std::string parse() {
         switch (form_.kind) {
             case Kind::Type:
+            case Kind::ExpectWarning:
                 if (rest_.empty()) {
                     return usage();
                 }
@@ -142,6 +145,14 @@ private:
                     return why;
                 }
                 return seconds("drag", out_.numbers[4]);
+            case Kind::Pinch:
+                if (!(why = count(5, 5)).empty() || !(why = numbers(args, 5)).empty()) {
+                    return why;
+                }
+                if (out_.numbers[2] < 0 || out_.numbers[3] < 0) {
+                    return "pinch: a distance cannot be negative";
+                }
+                return seconds("pinch", out_.numbers[4]);
             case Kind::Back: return count(0, 0);
             case Kind::Shot:
             case Kind::Dump:

@@ -65,9 +65,22 @@ std::optional<std::string> soundArg(const engine::AudioCall& call) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {}
+ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
+    previousObserver_ = engine::log::setObserver([this](const engine::log::Record& r) {
+        if (previousObserver_) {
+            previousObserver_(r);
+        }
+        const bool warning = r.level == engine::log::Level::Warning || r.level == engine::log::Level::Error;
+        if (warning && r.topic != engine::log::Topic::MissingAsset) {
+            const char* kind = r.topic == engine::log::Topic::Misuse ? "misuse" : "warning";
+            std::lock_guard lock(warningsMutex_);
+            newWarnings_.push_back(std::string(kind) + " [" + std::string(r.tag) + "] " + std::string(r.message));
+        }
+    });
+}
 
 ScriptRunner::~ScriptRunner() {
+    engine::log::setObserver(std::move(previousObserver_));
     if (options_.activity != nullptr) {
         options_.activity->setListener(nullptr);
     }
@@ -111,13 +124,25 @@ RunResult ScriptRunner::run(const Script& script) {
             return {1, where + failure, false};
         }
         logNewSounds();
+        if (std::string warning = unexpectedWarning(); !warning.empty()) {
+            return {1, where + warning, false};
+        }
         if (director().isEnded()) {
+            if (std::string unanswered = unansweredExpectation(script.fileName); !unanswered.empty()) {
+                return {1, unanswered, true};
+            }
             return {0, where + "the game ended by itself", true};
         }
     }
     // Input queued by the last lines still reaches the game.
     if (events().queuedCount() > 0) {
         frame();
+    }
+    if (std::string warning = unexpectedWarning(); !warning.empty()) {
+        return {1, script.fileName + ": after the last line: " + warning, false};
+    }
+    if (std::string unanswered = unansweredExpectation(script.fileName); !unanswered.empty()) {
+        return {1, unanswered, false};
     }
     if (director().isEnded()) {
         return {0, script.fileName + ": the game ended by itself after the last line", true};
@@ -179,6 +204,7 @@ std::string ScriptRunner::execute(const Command& c) {
             frame();
             return {};
         }
+        case Kind::Pinch: pinch(n); return {};
         case Kind::Back:
             events().queueKeyReleased(engine::KeyCode::Back);
             frame();
@@ -230,6 +256,7 @@ std::string ScriptRunner::execute(const Command& c) {
             return {};
         }
         case Kind::ExpectHost: return expectHost(c);
+        case Kind::ExpectWarning: expectedWarnings_.push_back({c.text, c.line, false}); return {};
     }
     return "unhandled command";
 }
@@ -254,6 +281,64 @@ std::string ScriptRunner::expectHost(const Command& c) {
         found += (found.empty() ? "" : ", ") + describe(calls[i]);
     }
     return "expected host call " + wanted + since + ", found " + (found.empty() ? "no calls" : found);
+}
+
+void ScriptRunner::pinch(const std::vector<double>& n) {
+    const double cx = n[0];
+    const double cy = n[1];
+    auto fingersAt = [cx, cy](double distance) {
+        const auto y = static_cast<float>(cy);
+        return std::vector<engine::TouchPoint>{{0, {static_cast<float>(cx - distance / 2), y}},
+                                               {1, {static_cast<float>(cx + distance / 2), y}}};
+    };
+    // Down together: one began event per finger, in one frame.
+    const std::vector<engine::TouchPoint> start = fingersAt(n[2]);
+    events().queueTouches(engine::TouchPhase::Began, {start[0]});
+    events().queueTouches(engine::TouchPhase::Began, {start[1]});
+    frame();
+    // Both fingers in one moved event a frame.
+    const long steps = std::max(1L, std::lround(n[4] * 60.0));
+    for (long i = 1; i <= steps && !director().isEnded(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(steps);
+        events().queueTouches(engine::TouchPhase::Moved, fingersAt(n[2] + (n[3] - n[2]) * t));
+        frame();
+    }
+    const std::vector<engine::TouchPoint> end = fingersAt(n[3]);
+    events().queueTouches(engine::TouchPhase::Ended, {end[1]});
+    frame();
+    events().queueTouches(engine::TouchPhase::Ended, {end[0]});
+    frame();
+}
+
+std::string ScriptRunner::unexpectedWarning() {
+    std::vector<std::string> warnings;
+    {
+        std::lock_guard lock(warningsMutex_);
+        warnings.swap(newWarnings_);
+    }
+    for (const std::string& warning : warnings) {
+        bool declared = false;
+        for (ExpectedWarning& expected : expectedWarnings_) {
+            if (warning.find(expected.text) != std::string::npos) {
+                expected.seen = true;
+                declared = true;
+            }
+        }
+        if (!declared) {
+            return "unexpected " + warning + " (an expect-warning line declares one that belongs)";
+        }
+    }
+    return {};
+}
+
+std::string ScriptRunner::unansweredExpectation(const std::string& fileName) const {
+    for (const ExpectedWarning& expected : expectedWarnings_) {
+        if (!expected.seen) {
+            return fileName + ":" + std::to_string(expected.line) + ": expected a warning saying \"" + expected.text +
+                   "\", none came";
+        }
+    }
+    return {};
 }
 
 std::string ScriptRunner::writeShot(const std::string& name) {
