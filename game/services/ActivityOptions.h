@@ -83,8 +83,13 @@ struct ActivityOptions {
 
     // 0: a miss holds no gate.
     float missGateDelay = 0.5f;
-    // A miss cuts the timed sound.
+    // A miss cuts the timed sound, and hides every hint while the tool
+    // goes back.
     bool missStopsTimedSound = true;
+    bool missHidesHints = true;
+    // A pick hides every hint, or the hand alone (arrows on open spots stay).
+    enum class PickHides { AllHints, Hand };
+    PickHides pickHides = PickHides::AllHints;
     float missReturnTime = 0.5f;
     MissHint missHint = MissHint::AfterDelay;
     float missHintDelay = 0.6f;

@@ -209,6 +209,12 @@ protected:
         (void)step;
         (void)tool;
     }
+    // The held tool (and its probe) followed the finger to `point`; before
+    // the row's rub count or contact drop.
+    virtual void onDragged(int step, const engine::Vec2& point) {
+        (void)step;
+        (void)point;
+    }
     // The first hint of `step`: its instruction is on its way.
     virtual void onStepAnnounced(int step) { (void)step; }
 
@@ -233,6 +239,9 @@ protected:
     // One move of a rubbing drag: true on the `moves`-th, when the drag ends
     // and the step is latched.
     bool rubUntil(int& count, int moves);
+    // The held tool is let go without a drop or a miss (a step's own gesture
+    // ended); the step is latched unless told otherwise.
+    void endDrag(bool latch = true);
     bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }
     void latchStep() { latchedStep_ = currentStep; }
     void hideHints();

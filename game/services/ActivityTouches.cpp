@@ -162,7 +162,13 @@ bool ActivityScene::tryPick(const Vec2& point) {
         if (gateRefusesPick(tool)) {
             return false;
         }
-        hideHints();
+        if (options_.pickHides == ActivityOptions::PickHides::Hand) {
+            if (hintLayer != nullptr) {
+                hintLayer->HideHandHint();
+            }
+        } else {
+            hideHints();
+        }
         if (options_.pickShowsHint) {
             hintStep(currentStep);
         }
@@ -247,6 +253,10 @@ void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* ev
         return;
     }
     dragTo(point);
+    onDragged(currentStep, point);
+    if (!isDragging || !held_) {
+        return;
+    }
     if (const StepRow* row = stepRow(currentStep); row != nullptr && row->gesture == StepRow::Gesture::Rub) {
         rubRow(*row);
         return;
@@ -280,6 +290,15 @@ void ActivityScene::rubRow(const StepRow& row) {
     held_.reset();
     pickedTool = 0;
     runRowSuccess(row, tool, DropTarget::box(row.rubOver));
+}
+
+void ActivityScene::endDrag(bool latch) {
+    held_.reset();
+    isDragging = false;
+    pickedTool = 0;
+    if (latch) {
+        latchStep();
+    }
 }
 
 // --- Touch ended -----------------------------------------------------------------
@@ -426,7 +445,9 @@ void ActivityScene::missEffects() {
         AudioEngine::instance().stopEffect(loopSoundId);
         unschedule("resetSnd");
     }
-    hideHints();
+    if (options_.missHidesHints) {
+        hideHints();
+    }
 }
 
 void ActivityScene::rehintAfterMiss() {

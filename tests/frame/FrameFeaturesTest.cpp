@@ -169,6 +169,34 @@ TEST(FrameGuard, ExtraModalFlagsSilenceTheSceneToo) {
     EXPECT_EQ(a->droppedSteps, std::vector<int>{1});
 }
 
+TEST(FrameHints, APickMayLeaveTheArrowsAndAMissMayLeaveEveryHint) {
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        ActivityOptions o = FixtureActivity::toolEntryOptions();
+        if (quiet) {
+            o.pickHides = ActivityOptions::PickHides::Hand;
+            o.missHidesHints = false;
+            o.missStopsTimedSound = false;
+        }
+        FrameWorld world(o);
+        FixtureActivity* a = world.activity;
+        world.advance(1.5);
+        a->hintLayer->ShowMultiArrowHint(3, Vec2{600, 300});
+        auto arrowShown = [a] { return a->hintLayer->arrow(3)->getPositionX() < 5000.0f; };
+        world.dragWithoutLift(kRedHome, kNowhere);
+        EXPECT_EQ(arrowShown(), quiet);
+        EXPECT_GT(a->hintLayer->hand()->getPositionX(), 5000.0f) << "the hand always goes";
+        a->hintLayer->ShowMultiArrowHint(3, Vec2{600, 300});
+        a->playTimedLoop("3_Water.mp3", true, 5.0f);
+        world.step();  // the arrow is back on its spot
+        ASSERT_TRUE(arrowShown());
+        world.touchUp(kNowhere);
+        world.step();
+        EXPECT_EQ(arrowShown(), quiet);
+        EXPECT_EQ(a->isLoopSoundPlaying, quiet);
+    }
+}
+
 void moveFingers(Vec2 a, Vec2 b) {
     engine::Director::getInstance().getEventDispatcher().queueTouches(engine::TouchPhase::Moved, {{0, a}, {1, b}});
 }

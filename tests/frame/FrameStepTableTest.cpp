@@ -392,6 +392,27 @@ TEST(StepTable, AProbeOfTheScenesOwnDropsWhereTheToolDoesNot) {
     EXPECT_EQ(a->timerNode->getPosition(), kRedTarget);
 }
 
+TEST(StepTable, AStepsOwnGestureFollowsEveryMoveAndMayLetTheToolGo) {
+    TableWorld world([](TableActivity& a, StepTable& steps) {
+        dragRow(steps, 1, "", a.redTool, a.redTarget);
+        a.letGoAfter = 2;
+    });
+    TableActivity* a = world.table;
+    world.dragWithoutLift(kRedHome, kRedTarget);
+    // Seen after the tool followed; let go at the second move, before its drop.
+    ASSERT_EQ(a->dragged.size(), 2u);
+    EXPECT_EQ(a->dragged[0], a->redTool->getPosition() - (kRedTarget - kRedHome) * 0.25f);
+    EXPECT_FALSE(a->isDragging);
+    world.touchUp(kRedTarget);
+    world.advance(1.0);
+    EXPECT_EQ(a->currentStep, 1);
+    EXPECT_EQ(a->redTool->getOpacity(), 255) << "neither a drop";
+    EXPECT_EQ(a->redTool->getPosition(), (kRedHome + (kRedTarget - kRedHome) * 0.5f)) << "nor a miss";
+    world.touchDown(a->redTool->getPosition());
+    world.step();
+    EXPECT_FALSE(a->isDragging) << "the step is latched";
+}
+
 TEST(StepTable, ASecondRowForOneStepIsRefused) {
     StepTable steps;
     steps.add(1, "first");

@@ -48,6 +48,9 @@ public:
 
     std::vector<int> picked;
     std::vector<int> announced;
+    std::vector<engine::Vec2> dragged;
+    // After this many moves a drag is let go by the scene itself (0: never).
+    int letGoAfter = 0;
     int counter = 0;
 
     using ActivityScene::holdGate;
@@ -79,6 +82,13 @@ protected:
         picked.push_back(tool.id);
     }
     void onStepAnnounced(int step) override { announced.push_back(step); }
+    void onDragged(int step, const engine::Vec2& point) override {
+        (void)step;
+        dragged.push_back(point);
+        if (letGoAfter > 0 && static_cast<int>(dragged.size()) == letGoAfter) {
+            endDrag();
+        }
+    }
     // With `ownDragOf` set, a touch on the blue tool takes the finger as the
     // scene's own drag.
     bool onStepDragBegan(const engine::Vec2& point) override {

@@ -77,6 +77,10 @@ ActivityOptions RandalMatanaLotaView::frameOptions() {
     o.driver = ActivityOptions::Driver::HintOnly;
     o.busyGate = ActivityOptions::BusyGate::None;
     o.dropTest = ActivityOptions::DropTest::PerStep;
+    // A miss holds no gate: a used tool is refused by its step, tag or opacity.
+    o.missGateDelay = 0.0f;
+    o.missHidesHints = false;
+    o.pickHides = ActivityOptions::PickHides::Hand;
     o.missHint = ActivityOptions::MissHint::OnArrival;
     o.backKey = ActivityOptions::BackKey::Stopping;
     return o;
@@ -85,14 +89,6 @@ ActivityOptions RandalMatanaLotaView::frameOptions() {
 RandalMatanaLotaView* RandalMatanaLotaView::create() { return makeAutoreleased<RandalMatanaLotaView>(); }
 
 Scene* RandalMatanaLotaView::createScene() { return createSceneWith<RandalMatanaLotaView>(); }
-
-void RandalMatanaLotaView::fillInstructionTexts() {
-    for (int n = 1; n <= kThumbs; ++n) {
-        instructionTexts[n] = kItemTexts[n];
-    }
-    setInstructionTexts(15, {"let's light the match stick", "lighten up diyas", "put some flowers"});
-    setInstructionTexts(19, {"let's do aarti", "pour water around thali", "Break coconut"});
-}
 
 // --- Stage -------------------------------------------------------------------
 
@@ -247,206 +243,198 @@ bool RandalMatanaLotaView::tapArrow(const Vec2& point) {
     return false;
 }
 
-// --- Hints ---------------------------------------------------------------------
-
 void RandalMatanaLotaView::hideHint() {
     if (hintLayer != nullptr) {
         hintLayer->HideHandHint();
     }
 }
 
-Vec2 RandalMatanaLotaView::hintPoint(const Node* node) const {
-    return stage::positionIn(node, this) + Vec2{40 * designScaleX, -30 * designScaleY};
+// --- Steps -----------------------------------------------------------------------
+
+void RandalMatanaLotaView::describeSteps() {
+    StepTable& steps = stepTable();
+    const Vec2 off{40 * designScaleX, -30 * designScaleY};
+    const Vec2 units{10, -30};
+    using Test = ActivityOptions::DropTest;
+
+    // Steps 1 to 14: a copy of the thumbnail out of the paged panel onto its
+    // place on the altar, let go over it.
+    SuccessPlan setOut;
+    setOut.motion = SuccessPlan::Motion::Jump;
+    setOut.jumpHeight = 50.0f;
+    setOut.then = SuccessPlan::Then::Park;
+    setOut.putSoundDelay.reset();
+    setOut.advance = SuccessPlan::Advance::AtDrop;
+    for (int n = 1; n <= kThumbs; ++n) {
+        StepRow& row = steps.add(n, kItemTexts[n]);
+        StepTool tool{.id = n, .node = dragProxy};
+        tool.hitNode = thumbFrames[n];
+        tool.copy = DragCopy{.proxy = dragProxy,
+                             .picture = n == 11 ? numbered("RLV_Use%d.png", n) : numbered("RLV_Thumb%d.png", n),
+                             .hiddenWhileOut = thumbPictures[n],
+                             .usedOpacity = 150,
+                             .scale = Vec2{designScaleX, designScaleY}};
+        tool.pickSound = kButtonSound;
+        tool.pulse = true;
+        tool.ghosts = {placedItems[n]};
+        if (n == 1) {
+            tool.ghosts.push_back(chairExtra);
+        } else if (n == 9) {
+            tool.ghosts.insert(tool.ghosts.end(), plateFlowers.begin() + 1, plateFlowers.end());
+        } else if (n == kThumbs) {
+            tool.reveals = {thaliIncense};
+        }
+        row.tools = {tool};
+        row.target =
+            DropTarget::box(placedItems[n]).openWhile(DropTarget::OpenWhile::Untagged).marks(DropTarget::Mark::Tag);
+        row.drop = Test::TouchEnded;
+        row.plan = setOut;
+        row.hint = StepHint::oneWay(StagePoint::of(thumbFrames[n], off), StagePoint::of(placedItems[n], off));
+        if (n > 1) {
+            row.hintDelay = 0.3f;
+        }
+        row.onSuccess = [this](const StepDrop& drop) {
+            if (const int page = pageAfter(drop.step); page >= 0) {
+                thumbPage = page;
+            }
+            showMainThumb();
+            if (drop.step == kThumbs) {
+                openMatch();
+            }
+        };
+    }
+
+    // The match: struck on the box, it brings the small match in.
+    StepRow& match = steps.add(kMatchStep, "let's light the match stick");
+    match.hintAtStart = false;
+    match.tools = {{.id = kMatchStep, .node = matchStick, .pickSound = ""}};
+    match.target = DropTarget::rect(690, 392, 228, 153);
+    match.drop = Test::TouchMoved;
+    match.plan = SuccessPlan::own();
+    match.onSuccess = [this](const StepDrop&) { strikeMatch(); };
+    match.hint = StepHint::oneWay(StagePoint::of(matchStick, off), StagePoint::of(matchBox, off));
+
+    // The diyas: one sweep of the lit match, the flame at its tip (the
+    // timer node) lights each one it meets.
+    StepRow& diyas = steps.add(kFlameStep, "lighten up diyas");
+    StepTool lit{
+        .id = kFlameStep, .node = smallMatch, .dragOffset = {0, 50}, .useProbe = true, .probeOffset = {30, 90}};
+    lit.probe = timerNode;
+    lit.pickSound = "";
+    diyas.tools = {lit};
+    diyas.drop = Test::TouchMoved;
+    diyas.hintNow = [this] { return flameHint(); };
+
+    // Four flowers from the plate, each onto its own spot; then step 19.
+    StepRow& flowers = steps.add(kFlowerStep, "put some flowers");
+    flowers.hintDelay = 1.0f;
+    for (int k = 1; k <= kFlowers; ++k) {
+        StepTool flower{.id = k, .node = plateFlowers[k], .dragOffset = {0, 40 * designScaleY}};
+        flower.targets = {
+            DropTarget::box(flowerSpots[k]).openWhile(DropTarget::OpenWhile::Untagged).marks(DropTarget::Mark::Tag)};
+        flower.ghosts = {flowerSpots[k]};
+        flower.pickSound = "";
+        flowers.tools.push_back(flower);
+    }
+    flowers.drop = Test::TouchMoved;
+    flowers.placements = kFlowers;
+    flowers.rehintAfterPlacement = 0.5f;
+    flowers.next = kAartiStep;
+    flowers.plan.motion = SuccessPlan::Motion::Jump;
+    flowers.plan.jumpHeight = 50.0f;
+    flowers.plan.putSoundDelay.reset();
+    flowers.plan.burstDelay = 0.5f;
+    flowers.plan.advance = SuccessPlan::Advance::AtDrop;
+    flowers.hint = StepHint::toolToTarget(units, units);
+    flowers.onSuccess = [this](const StepDrop& drop) {
+        ++flowerCount;
+        if (drop.completesStep) {
+            thaliDiya->setVisible(true);
+            diyaFlames[1]->setVisible(false);
+        }
+    };
+
+    // The aarti: 150 moves of the thali over the photo, counted across drags.
+    Sprite* thali = placedItems[kThumbs];
+    StepRow& aarti = steps.add(kAartiStep, "let's do aarti");
+    aarti.hintDelay = 0.5f;
+    aarti.gesture = StepRow::Gesture::Rub;
+    StepTool plate{.id = kAartiStep, .node = thali};
+    plate.needsLive = false;
+    plate.heldZ = 10;
+    plate.pickSound = "";
+    aarti.tools = {plate};
+    aarti.rubCount = &rubCount;
+    aarti.rubMoves = kAartiMoves;
+    aarti.rubOver = placedItems[2];
+    aarti.plan = SuccessPlan::own();
+    aarti.onSuccess = [this](const StepDrop&) { scheduleOnce([this](float) { artiCmp(); }, 0.0f, "artiCmp"); };
+    aarti.hint = StepHint::oneWay(StagePoint::of(thali, off), StagePoint::at(design(691, 354)));
+
+    // The kalash pours round the thali.
+    StepRow& water = steps.add(kWaterStep, "pour water around thali");
+    water.hintAtStart = false;
+    water.tools = {{.id = kWaterStep, .node = kalash, .heldZ = 2, .pickSound = ""}};
+    water.target = DropTarget::box(thali);
+    water.drop = Test::TouchMoved;
+    water.plan = SuccessPlan::own();
+    water.onSuccess = [this](const StepDrop&) { pourWater(); };
+    water.hint = StepHint::oneWay(StagePoint::of(kalash, off), StagePoint::of(thali, off));
+
+    StepRow& coconutRow = steps.add(kCoconutStep, "Break coconut");
+    coconutRow.tools = {{.id = kCoconutStep, .node = coconut, .pickSound = ""}};
+    coconutRow.target = DropTarget::box(coconutPieces[1]);
+    coconutRow.drop = Test::TouchMoved;
+    coconutRow.plan = SuccessPlan::own();
+    coconutRow.onSuccess = [this](const StepDrop&) { breakCoconut(); };
+    coconutRow.hint = StepHint::oneWay(StagePoint::at(design(229, 191)), StagePoint::at(design(1092, 253)));
 }
 
-void RandalMatanaLotaView::showStepHint(int step) {
-    if (hintLayer == nullptr) {
-        return;
-    }
-    // A hand already on its way would run twice.
-    hintLayer->HideHandHint();
-    const Vec2 units{10, -30};
-    if (step >= 1 && step <= kThumbs) {
-        hintLayer->OneWayHint(0.5f, hintPoint(thumbFrames[step]), hintPoint(placedItems[step]));
-    } else if (step == kMatchStep) {
-        hintLayer->OneWayHint(0.5f, hintPoint(matchStick), hintPoint(matchBox));
-    } else if (step == kFlameStep) {
-        int firstDark = 0;
-        for (int k = 1; k <= kFlames; ++k) {
-            hintLayer->ShowMultiArrowHint(k, diyaFlames[k]->getPosition());
-            if (diyaFlames[k]->isVisible()) {
-                hintLayer->HideMultiArrowHint(k);
-            } else if (firstDark == 0) {
+StepHint RandalMatanaLotaView::flameHint() const {
+    StepHint hint;
+    int firstDark = 0;
+    for (int k = 1; k <= kFlames; ++k) {
+        if (!diyaFlames[k]->isVisible()) {
+            hint.arrows.push_back({k, StagePoint::of(diyaFlames[k])});
+            if (firstDark == 0) {
                 firstDark = k;
             }
         }
-        if (firstDark != 0) {
-            hintLayer->OneWayHint(0.5f, smallMatch->getPosition() + units, diyaFlames[firstDark]->getPosition());
-        }
-    } else if (step == kFlowerStep) {
-        for (int k = 1; k <= kFlowers; ++k) {
-            if (flowerSpots[k]->getTag() != 1) {
-                hintLayer->OneWayHint(0.5f, plateFlowers[k]->getPosition() + units,
-                                      flowerSpots[k]->getPosition() + units);
-                break;
-            }
-        }
-    } else if (step == kAartiStep) {
-        hintLayer->OneWayHint(0.5f, hintPoint(placedItems[kThumbs]), design(691, 354));
-    } else if (step == kWaterStep) {
-        hintLayer->OneWayHint(0.5f, hintPoint(kalash), hintPoint(placedItems[kThumbs]));
-    } else if (step == kCoconutStep) {
-        hintLayer->OneWayHint(0.5f, design(229, 191), design(1092, 253));
     }
+    if (firstDark != 0) {
+        hint.kind = StepHint::Kind::OneWay;
+        hint.from = StagePoint::of(smallMatch, {10, -30});
+        hint.to = StagePoint::of(diyaFlames[firstDark]);
+    }
+    return hint;
 }
 
-// --- Touch began -----------------------------------------------------------------
+// --- Own taps and gestures ------------------------------------------------------
 
 bool RandalMatanaLotaView::onStepTouchBegan(const Vec2& point) {
-    if (!matchOpen()) {
-        tapArrow(point);
-    }
-    return false;
-}
-
-bool RandalMatanaLotaView::onStepDragBegan(const Vec2& point) { return pick(point); }
-
-void RandalMatanaLotaView::onStepDragLost() { miss(); }
-
-bool RandalMatanaLotaView::pick(const Vec2& point) {
-    if (isDragging || isSucceededStepLatched()) {
-        return false;
-    }
     if (matchOpen()) {
-        if (matchStick->getOpacity() == 255 && stage::hits(matchStick, this, point)) {
-            pickTool(matchStick);
-            return true;
-        }
         return false;
     }
-    const int step = currentStep;
-    if (step >= 1 && step <= kThumbs) {
-        Sprite* frame = thumbFrames[step];
-        if (step != pickedTool && frame->getOpacity() == 255 && stage::hits(frame, this, point)) {
-            pickThumb(step);
-            return true;
-        }
-        return false;
-    }
+    tapArrow(point);
+    // The match answers only once its layer is fully open.
+    return currentStep == kMatchStep;
+}
+
+void RandalMatanaLotaView::onPicked(int step, const StepTool& tool) {
     if (step == kFlowerStep) {
-        for (int k = 1; k <= kFlowers; ++k) {
-            if (plateFlowers[k]->getOpacity() == 255 && stage::hits(plateFlowers[k], this, point)) {
-                hideHint();
-                pickedFlower = k;
-                isDragging = true;
-                toolStartPos = plateFlowers[k]->getPosition();
-                flowerSpots[k]->setOpacity(150);
-                return true;
-            }
-        }
-        return false;
-    }
-    Node* tool = step == kFlameStep     ? smallMatch
-                 : step == kAartiStep   ? placedItems[kThumbs]
-                 : step == kWaterStep   ? kalash
-                 : step == kCoconutStep ? coconut
-                                        : nullptr;
-    if (tool == nullptr || !stage::hits(tool, this, point)) {
-        return false;
-    }
-    // The thali is taken whatever its opacity.
-    if (step != kAartiStep && tool->getOpacity() != 255) {
-        return false;
-    }
-    pickTool(tool);
-    return true;
-}
-
-void RandalMatanaLotaView::pickThumb(int n) {
-    AudioEngine::instance().playEffect(kButtonSound);
-    thumbFrames[n]->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
-                                               ScaleTo::create(0.1f, designScaleX, designScaleY)));
-    hideHint();
-    pickedTool = n;
-    isDragging = true;
-    dragProxy->setScale(designScaleX, designScaleY);
-    dragProxy->setTexture(n == 11 ? numbered("RLV_Use%d.png", n) : numbered("RLV_Thumb%d.png", n));
-    thumbPictures[n]->setVisible(false);
-    setItemOpacity(n, 150);
-}
-
-void RandalMatanaLotaView::pickTool(Node* tool) {
-    hideHint();
-    isDragging = true;
-    toolStartPos = tool->getPosition();
-}
-
-void RandalMatanaLotaView::setItemOpacity(int n, int opacity) {
-    placedItems[n]->setOpacity(opacity);
-    if (n == 1) {
-        chairExtra->setOpacity(opacity);
-    }
-    if (n == 9) {
-        for (int k = 1; k <= kFlowers; ++k) {
-            plateFlowers[k]->setOpacity(opacity);
-        }
+        pickedFlower = tool.id;
     }
 }
 
-// --- Touch moved -------------------------------------------------------------------
-
-void RandalMatanaLotaView::onStepTouchMoved(const Vec2& point) {
-    if (!isDragging) {
-        return;
-    }
-    if (pickedTool >= 1 && pickedTool <= kThumbs) {
-        dragProxy->setPosition(point);
-        return;
-    }
-    if (matchOpen() && currentStep == kMatchStep) {
-        stage::placeAt(matchStick, this, point);
-        strikeMatch();
-        return;
-    }
-    switch (currentStep) {
-        case kFlameStep:
-            timerNode->setScale(0.2f, 0.7f);
-            timerNode->setPosition(point + Vec2{30, 90});
-            smallMatch->setPosition(point + Vec2{0, 50});
-            lightFlames();
-            break;
-        case kFlowerStep:
-            if (pickedFlower >= 1 && pickedFlower <= kFlowers) {
-                plateFlowers[pickedFlower]->setPosition(point + Vec2{0, 40 * designScaleY});
-                dropFlower();
-            }
-            break;
-        case kAartiStep:
-            placedItems[kThumbs]->setPosition(point);
-            placedItems[kThumbs]->setLocalZOrder(10);
-            countAarti();
-            break;
-        case kWaterStep:
-            kalash->setPosition(point);
-            kalash->setLocalZOrder(2);
-            pourWater();
-            break;
-        case kCoconutStep:
-            coconut->setPosition(point);
-            breakCoconut();
-            break;
-        default: break;
+void RandalMatanaLotaView::onDragged(int step, const Vec2& point) {
+    (void)point;
+    if (step == kFlameStep) {
+        timerNode->setScale(0.2f, 0.7f);
+        lightFlames();
     }
 }
 
 void RandalMatanaLotaView::strikeMatch() {
-    const Rect box = Rect{690 * designScaleX, 392 * designScaleY, 228 * designScaleX, 153 * designScaleY};
-    if (!stage::meetsRect(matchStick, this, box)) {
-        return;
-    }
-    isDragging = false;
-    latchStep();
-    matchStick->setOpacity(250);
     matchStick->runAction(Sequence::create(
         MoveTo::create(0.2f, design(651, 292)), EaseBackIn::create(MoveTo::create(1.0f, design(906, 394))),
         MoveTo::create(0.3f, design(651, 292)), EaseBackIn::create(MoveTo::create(1.0f, design(906, 424))),
@@ -455,11 +443,8 @@ void RandalMatanaLotaView::strikeMatch() {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 2.5f);
     }
     matchLayer->runAction(Sequence::create(DelayTime::create(3.5f), EaseBackOut::create(ScaleTo::create(0.5f, 0.0f))));
-    smallMatch->runAction(
-        Sequence::create(DelayTime::create(4.0f), MoveTo::create(1.0f, design(113, 294)), CallFunc::create([this] {
-                             currentStep = kFlameStep;
-                             showHint();
-                         })));
+    smallMatch->runAction(Sequence::create(DelayTime::create(4.0f), MoveTo::create(1.0f, design(113, 294)),
+                                           CallFunc::create([this] { completeStep(kMatchStep); })));
 }
 
 void RandalMatanaLotaView::lightFlames() {
@@ -474,56 +459,20 @@ void RandalMatanaLotaView::lightFlames() {
             hintLayer->HideMultiArrowHint(k);
         }
     }
-    if (litCount < kFlames || !isDragging) {
+    if (litCount < kFlames) {
         return;
     }
     if (particleLayer != nullptr) {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 0.5f);
     }
-    isDragging = false;
+    endDrag();
     smallMatch->setOpacity(250);
     smallMatch->runAction(Sequence::create(
         DelayTime::create(0.5f), MoveTo::create(0.5f, Vec2{1500 * designScaleX, smallMatch->getPositionY()})));
     for (int k = 7; k <= kFlames; ++k) {
         diyaFlames[k]->runAction(FadeOut::create(1.0f));
     }
-    currentStep = kFlowerStep;
-    unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, 1.0f, "showHint");
-}
-
-void RandalMatanaLotaView::dropFlower() {
-    const int k = pickedFlower;
-    Sprite* spot = flowerSpots[k];
-    if (spot->getTag() == 1 || !stage::boxesMeet(plateFlowers[k], spot, this)) {
-        return;
-    }
-    isDragging = false;
-    spot->setTag(1);
-    Sprite* flower = plateFlowers[k];
-    flower->setOpacity(250);
-    flower->runAction(
-        Sequence::create(JumpTo::create(0.3f, spot->getPosition(), 50.0f, 1), ScaleTo::create(0.0f, 0.0f)));
-    spot->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([spot] { spot->setOpacity(255); })));
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(spot->getPosition(), false, 0.5f);
-    }
-    ++flowerCount;
-    if (flowerCount == kFlowers) {
-        latchStep();
-        currentStep = kAartiStep;
-        thaliDiya->setVisible(true);
-        diyaFlames[1]->setVisible(false);
-    }
-    unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, 0.5f, "showHint");
-}
-
-void RandalMatanaLotaView::countAarti() {
-    if (!stage::boxesMeet(placedItems[kThumbs], placedItems[2], this) || !rubUntil(rubCount, kAartiMoves)) {
-        return;
-    }
-    scheduleOnce([this](float) { artiCmp(); }, 0.0f, "artiCmp");
+    completeStep(kFlameStep);
 }
 
 void RandalMatanaLotaView::artiCmp() {
@@ -533,19 +482,13 @@ void RandalMatanaLotaView::artiCmp() {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 0.0f);
     }
     thali->runAction(Sequence::create(MoveTo::create(0.5f, design(234, 185)),
-                                      CallFunc::create([this] { currentStep = kWaterStep; })));
+                                      CallFunc::create([this] { completeStep(kAartiStep); })));
     kalash->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(1.0f, design(175, 511)),
                                        CallFunc::create([this] { showHint(); })));
 }
 
 void RandalMatanaLotaView::pourWater() {
     Sprite* thali = placedItems[kThumbs];
-    if (!stage::boxesMeet(kalash, thali, this)) {
-        return;
-    }
-    isDragging = false;
-    latchStep();
-    kalash->setOpacity(250);
     waterStream->setVisible(true);
     const float dropY = kalash->getPositionY();
     std::vector<FiniteTimeAction*> moves{MoveTo::create(0.2f, design(300, 439))};
@@ -554,11 +497,10 @@ void RandalMatanaLotaView::pourWater() {
     }
     moves.push_back(MoveTo::create(1.0f, Vec2{-1100, dropY}));
     moves.push_back(CallFunc::create([this, thali] {
-        currentStep = kCoconutStep;
         thali->setTexture("RLV_Use14_1.png");
         coconut->setVisible(true);
         coconut->setLocalZOrder(2);
-        showHint();
+        completeStep(kWaterStep);
     }));
     kalash->runAction(Sequence::create(moves));
     if (particleLayer != nullptr) {
@@ -568,15 +510,10 @@ void RandalMatanaLotaView::pourWater() {
 }
 
 void RandalMatanaLotaView::breakCoconut() {
-    if (!stage::boxesMeet(coconut, coconutPieces[1], this)) {
-        return;
-    }
-    isDragging = false;
-    latchStep();
-    coconut->setOpacity(250);
     coconut->runAction(Sequence::create(
         MoveTo::create(0.2f, design(1074, 270)), EaseBackIn::create(MoveTo::create(1.0f, design(1073, 372))),
         EaseBackOut::create(MoveTo::create(1.0f, design(1074, 270))), Hide::create(), CallFunc::create([this] {
+            // No step follows: nothing is hinted or spoken.
             ++currentStep;
             for (int k = 1; k <= 3; ++k) {
                 coconutPieces[k]->setVisible(true);
@@ -591,56 +528,6 @@ void RandalMatanaLotaView::breakCoconut() {
         })));
 }
 
-// --- Touch ended -----------------------------------------------------------------
-
-void RandalMatanaLotaView::onStepTouchEnded(const Vec2& point) {
-    if (!isDragging) {
-        return;
-    }
-    if (pickedTool >= 1 && pickedTool <= kThumbs && dropThumb(point)) {
-        return;
-    }
-    miss();
-}
-
-bool RandalMatanaLotaView::dropThumb(const Vec2& point) {
-    const int n = pickedTool;
-    dragProxy->setPosition(point);
-    Sprite* item = placedItems[n];
-    if (item->getTag() == 1 || !stage::boxesMeet(dragProxy, item, this)) {
-        return false;
-    }
-    item->setTag(1);
-    thumbPictures[n]->setOpacity(150);
-    isDragging = false;
-    latchStep();
-    dragProxy->runAction(
-        Sequence::create(JumpTo::create(0.3f, item->getPosition(), 50.0f, 1), Place::create(stage::kParkPosition)));
-    item->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, n] {
-                                         setItemOpacity(n, 255);
-                                         if (n == kThumbs) {
-                                             thaliIncense->setVisible(true);
-                                         }
-                                     })));
-    thumbPictures[n]->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(item->getPosition(), false, 0.3f);
-    }
-    currentStep = n + 1;
-    if (const int page = pageAfter(n); page >= 0) {
-        thumbPage = page;
-    }
-    showMainThumb();
-    pickedTool = 0;
-    if (currentStep == kFirstToolStep) {
-        openMatch();
-    } else {
-        unschedule("showHint");
-        scheduleOnce([this](float) { showHint(); }, 0.3f, "showHint");
-    }
-    return true;
-}
-
 void RandalMatanaLotaView::openMatch() {
     itemPanel->runAction(Sequence::create(DelayTime::create(0.5f),
                                           EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0}))));
@@ -648,41 +535,4 @@ void RandalMatanaLotaView::openMatch() {
     matchStick->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(),
                                            MoveTo::create(0.5f, design(102, 377)),
                                            CallFunc::create([this] { showHint(); })));
-}
-
-Node* RandalMatanaLotaView::draggedTool() const {
-    if (matchOpen() && currentStep == kMatchStep) {
-        return matchStick;
-    }
-    switch (currentStep) {
-        case kFlameStep: return smallMatch;
-        case kFlowerStep: return pickedFlower >= 1 && pickedFlower <= kFlowers ? plateFlowers[pickedFlower] : nullptr;
-        case kAartiStep: return placedItems[kThumbs];
-        case kWaterStep: return kalash;
-        case kCoconutStep: return coconut;
-        default: return nullptr;
-    }
-}
-
-void RandalMatanaLotaView::miss() {
-    isDragging = false;
-    auto rehint = CallFunc::create([this] { showHint(); });
-    if (pickedTool >= 1 && pickedTool <= kThumbs) {
-        const int n = pickedTool;
-        const Vec2 home = stage::positionIn(thumbFrames[n], this);
-        dragProxy->runAction(Sequence::create(MoveTo::create(0.5f, home), Place::create(stage::kParkPosition), rehint));
-        thumbPictures[n]->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-        setItemOpacity(n, 0);
-        pickedTool = 0;
-        return;
-    }
-    Node* tool = draggedTool();
-    if (tool == nullptr) {
-        showHint();
-        return;
-    }
-    tool->runAction(Sequence::create(MoveTo::create(0.5f, toolStartPos), rehint));
-    if (currentStep == kFlowerStep) {
-        flowerSpots[pickedFlower]->setOpacity(0);
-    }
 }

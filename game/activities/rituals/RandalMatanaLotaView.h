@@ -65,14 +65,13 @@ public:
     int rubCount = 0;
 
 protected:
-    void fillInstructionTexts() override;
     void buildStage() override;
-    void showStepHint(int step) override;
+    void describeSteps() override;
+    // The page arrows, and the match that answers only once its layer is open.
     bool onStepTouchBegan(const engine::Vec2& point) override;
-    bool onStepDragBegan(const engine::Vec2& point) override;
-    void onStepTouchMoved(const engine::Vec2& point) override;
-    void onStepTouchEnded(const engine::Vec2& point) override;
-    void onStepDragLost() override;
+    void onPicked(int step, const StepTool& tool) override;
+    // The lit match's flame lights the diyas it passes.
+    void onDragged(int step, const engine::Vec2& point) override;
 
 private:
     void buildPanel();
@@ -82,23 +81,11 @@ private:
     bool matchOpen() const;
     bool matchClosed() const;
     bool tapArrow(const engine::Vec2& point);
-    bool pick(const engine::Vec2& point);
-    void pickThumb(int n);
-    void pickTool(engine::Node* tool);
 
     void strikeMatch();
     void lightFlames();
-    void dropFlower();
-    void countAarti();
     void pourWater();
     void breakCoconut();
-
-    bool dropThumb(const engine::Vec2& point);
-    void miss();
     void openMatch();
-    // The ghost of item n (and its extras) at `opacity`.
-    void setItemOpacity(int n, int opacity);
-    // The node a drag of the current step moves, or nullptr.
-    engine::Node* draggedTool() const;
-    engine::Vec2 hintPoint(const engine::Node* node) const;
+    StepHint flameHint() const;
 };
