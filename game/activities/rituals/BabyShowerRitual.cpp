@@ -19,8 +19,6 @@ using namespace engine;
 namespace {
 
 constexpr float kOffStage = 800.0f;
-constexpr float kHintDelay = 0.5f;
-constexpr float kMissHintDelay = 0.6f;
 
 const Vec2 kGarlandThumbPlaces[4] = {{}, {94, 512}, {94, 380}, {95, 247}};
 const Vec2 kGarlandSpotPlaces[4] = {{}, {1143, 503}, {1190, 451}, {1107, 394}};
@@ -56,9 +54,6 @@ std::string numbered(const char* pattern, int n) {
     return buffer;
 }
 
-bool isTempleStep(int step) { return step >= 9 && step <= 15; }
-bool isBundleStep(int step) { return step >= 18 && step <= 22; }
-
 }  // namespace
 
 ActivityOptions BabyShowerRitual::frameOptions() {
@@ -78,12 +73,6 @@ ActivityOptions BabyShowerRitual::frameOptions() {
 }
 
 Scene* BabyShowerRitual::createScene() { return createSceneWith<BabyShowerRitual>(); }
-
-void BabyShowerRitual::fillInstructionTexts() {
-    for (int step = 1; step <= 18; ++step) {
-        instructionTexts[step] = kTexts[step];
-    }
-}
 
 // --- Stage -------------------------------------------------------------------
 
@@ -237,20 +226,6 @@ void BabyShowerRitual::buildSupdaRoom() {
 
 // --- Drivers -----------------------------------------------------------------
 
-void BabyShowerRitual::bringToolsIn(int step) {
-    switch (step) {
-        case 1: slideTo(kumkumBag, 977, 265); break;
-        case 2: slideTo(kalash, 935, 220); break;
-        case 5: slideTo(cloth, 927, 155); break;
-        case 7: startWalk(); break;
-        case 17:
-            supdaLayer->runAction(
-                Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f))));
-            break;
-        default: break;
-    }
-}
-
 void BabyShowerRitual::startWalk() {
     walkLayer->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f), MoveBy::create(10.0f, Vec2{0, -1200})));
     Animation* steps = Animation::create(0.5f, 10);
@@ -285,231 +260,252 @@ void BabyShowerRitual::hideHint() {
     }
 }
 
-void BabyShowerRitual::hideAllHints() {
-    if (hintLayer != nullptr) {
-        hintLayer->HideHandHint();
-        hintLayer->HideAllMultiArrowHint();
-    }
-}
+// --- Steps -----------------------------------------------------------------------
 
-void BabyShowerRitual::showStepHint(int step) {
-    if (hintLayer == nullptr) {
-        return;
-    }
-    // A hand already on its way would run twice.
-    hintLayer->HideHandHint();
+void BabyShowerRitual::describeSteps() {
+    StepTable& steps = stepTable();
+    using Test = ActivityOptions::DropTest;
     const Vec2 from{40 * designScaleX, -30 * designScaleY};
     const Vec2 onto{40 * designScaleX, 0};
-    auto oneWay = [this](Vec2 a, Vec2 b) { hintLayer->OneWayHint(kHintDelay, a, b); };
-    switch (step) {
-        case 1: oneWay(kumkumBag->getPosition() + from, kumkumMark->getPosition() + onto); break;
-        case 2: oneWay(kalash->getPosition() + from, kumkumMark->getPosition() + onto); break;
-        case 3: hintLayer->pressHint(kHintDelay, door->getPosition() + from); break;
-        case 4: oneWay(character->getPosition() + from, kumkumPlate->getPosition() + onto); break;
-        case 5: oneWay(character->getPosition() + from, cloth->getPosition() + onto); break;
-        case 6: oneWay(character->getPosition() + from, design(1144, 142)); break;
-        case 16: oneWay(design(284, 141), photo->getPosition() + from); break;
-        case 17:
-            for (int k = 1; k <= kSupdaObjects; ++k) {
-                if (!supdaPlaced[k]->isVisible()) {
-                    oneWay(supdaTools[k]->getPosition() + from, supda->getPosition() + from);
-                    break;
-                }
+    const StepHint toTarget = StepHint::toolToTarget(from, onto);
+
+    // Outside: the kumkum and the water pour on contact.
+    StepRow& kumkum = steps.add(1, kTexts[1]);
+    kumkum.tools = {{.id = 1, .node = kumkumBag, .dragOffset = {0, 50 * designScaleY}}};
+    kumkum.target = DropTarget::box(kumkumMark);
+    kumkum.drop = Test::TouchMoved;
+    kumkum.plan = SuccessPlan::own();
+    kumkum.onSuccess = [this](const StepDrop&) { pourKumkum(); };
+    kumkum.hint = toTarget;
+    kumkum.bringIn = {Arrival::slide(kumkumBag, design(977, 265))};
+
+    StepRow& water = steps.add(2, kTexts[2]);
+    water.tools = {{.id = 2, .node = kalash, .dragOffset = {0, 50 * designScaleY}}};
+    water.target = DropTarget::box(kumkumMark);
+    water.drop = Test::TouchMoved;
+    water.plan = SuccessPlan::own();
+    water.onSuccess = [this](const StepDrop&) { pourWater(); };
+    water.hint = toTarget;
+    water.bringIn = {Arrival::slide(kalash, design(935, 220))};
+
+    StepRow& doorRow = steps.add(3, kTexts[3]);
+    doorRow.gesture = StepRow::Gesture::Tap;
+    doorRow.tools = {{.id = 3, .node = door}};
+    doorRow.plan = SuccessPlan::own();
+    doorRow.onSuccess = [this](const StepDrop&) { openDoor(); };
+    doorRow.hint = StepHint::press(StagePoint::of(door, from));
+
+    // The mother's feet, let go over the plate, the cloth and a spot.
+    struct Feet {
+        DropTarget target;
+        Vec2 rest;
+        StepHint hint;
+    };
+    const Feet feet[3] = {
+        {DropTarget::box(kumkumPlate), design(693, 413), toTarget},
+        {DropTarget::box(cloth), design(929, 358), toTarget},
+        {DropTarget::rect(1080, 122, 87, 55), design(1132, 358),
+         StepHint::oneWay(StagePoint::tool(from), StagePoint::at(design(1144, 142)))},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const int step = 4 + k;
+        StepRow& row = steps.add(step, kTexts[step]);
+        StepTool mother{.id = step, .node = character};
+        mother.markedUsed = false;
+        if (step == 4) {
+            // In front of the house from her first pick on.
+            mother.heldZ = 1;
+            mother.zAfterMiss = 0;
+        }
+        row.tools = {mother};
+        row.target = feet[k].target;
+        row.drop = Test::TouchEnded;
+        row.plan = SuccessPlan::own();
+        const Vec2 rest = feet[k].rest;
+        row.onSuccess = [this, step, rest](const StepDrop&) { restMother(step, rest); };
+        row.hint = feet[k].hint;
+    }
+    steps.find(5)->bringIn = {Arrival::slide(cloth, design(927, 155))};
+
+    StepRow& walk = steps.add(7, kTexts[7]);
+    walk.gesture = StepRow::Gesture::Own;
+    walk.onEntry = [this] { startWalk(); };
+
+    // The garland room: thumbnail 1 fits spot 1 only, 2 and 3 either of
+    // spots 2 and 3; a spot is taken from its drop on. No hint, no voice
+    // until a piece is lifted away.
+    StepRow& garlands = steps.add(8, kTexts[8]);
+    garlands.hintAtStart = false;
+    auto spot = [](Sprite* s) {
+        return DropTarget::box(s).openWhile(DropTarget::OpenWhile::Untagged).marks(DropTarget::Mark::Tag);
+    };
+    for (int k = 1; k <= kGarlands; ++k) {
+        StepTool garland{.id = k, .node = garlandThumbs[k]};
+        garland.hitNode = garlandFrames[k];
+        garland.needsLive = false;
+        garland.markedUsed = false;
+        garland.targets = k == 1 ? std::vector<DropTarget>{spot(garlandSpots[1])}
+                                 : std::vector<DropTarget>{spot(garlandSpots[2]), spot(garlandSpots[3])};
+        garlands.tools.push_back(garland);
+    }
+    garlands.drop = Test::TouchMoved;
+    garlands.placements = kGarlands;
+    garlands.plan.then = SuccessPlan::Then::Hide;
+    garlands.plan.revealTarget = true;
+    garlands.plan.putSoundDelay.reset();
+    garlands.plan.burst = false;
+    garlands.plan.advance = SuccessPlan::Advance::ByScene;
+    garlands.onSuccess = [this](const StepDrop& drop) {
+        ++garlandCount;
+        if (drop.completesStep) {
+            leaveGarlandRoom();
+        }
+    };
+
+    // The temple: copies of the paged thumbnails, let go over their places.
+    SuccessPlan offering;
+    offering.motion = SuccessPlan::Motion::Jump;
+    offering.jumpHeight = 50.0f;
+    offering.then = SuccessPlan::Then::Park;
+    offering.putSoundDelay.reset();
+    offering.advance = SuccessPlan::Advance::AtDrop;
+    for (int k = 1; k <= kTempleObjects; ++k) {
+        const int step = 8 + k;
+        StepRow& row = steps.add(step, kTexts[step]);
+        StepTool thumb{.id = step, .node = dragProxy};
+        thumb.hitNode = templeThumbs[k];
+        thumb.copy = DragCopy{.proxy = dragProxy,
+                              .picture = numbered("BR_TempleObj%d.png", k),
+                              .hiddenWhileOut = templeThumbs[k],
+                              .usedOpacity = 150};
+        thumb.ghosts = {templeObjects[k]};
+        thumb.pickSound = "";
+        row.tools = {thumb};
+        row.target = spot(templeObjects[k]);
+        row.drop = Test::TouchEnded;
+        row.plan = offering;
+        row.hint = StepHint::toolToTarget(from, from);
+        // Step 9 waits for the child; the next ones hint 0.3 s after the drop.
+        row.hintAtStart = step != 9;
+        row.hintDelay = 0.3f;
+        row.onSuccess = [this](const StepDrop& drop) { offered(drop.step); };
+    }
+
+    // The aarti: 150 moves of the thali over the photo, counted across drags.
+    Sprite* thali = templeObjects[kTempleObjects];
+    StepRow& aarti = steps.add(16, kTexts[16]);
+    aarti.hintAtStart = false;
+    aarti.gesture = StepRow::Gesture::Rub;
+    StepTool plate{.id = 16, .node = thali};
+    plate.heldZ = 10;
+    plate.pickSound = "";
+    aarti.tools = {plate};
+    aarti.rubCount = &rubCount;
+    aarti.rubMoves = kAartiMoves;
+    aarti.rubOver = photo;
+    aarti.plan = SuccessPlan::own();
+    aarti.onSuccess = [this](const StepDrop&) { endAarti(); };
+    aarti.hint = StepHint::oneWay(StagePoint::at(design(284, 141)), StagePoint::of(photo, from));
+
+    // The supda room: four objects into the supda, any order.
+    StepRow& objects = steps.add(17, kTexts[17]);
+    objects.onEntry = [this] {
+        supdaLayer->runAction(
+            Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f))));
+    };
+    for (int k = 1; k <= kSupdaObjects; ++k) {
+        StepTool object{.id = k, .node = supdaTools[k], .dragOffset = {0, 30 * designScaleY}};
+        object.needsLive = false;
+        object.markedUsed = false;
+        object.pickSound = "";
+        object.landOn = StagePoint::of(supdaPlaced[k]);
+        object.reveals = {supdaPlaced[k]};
+        objects.tools.push_back(object);
+    }
+    objects.target = DropTarget::box(supda);
+    objects.drop = Test::TouchEnded;
+    objects.placements = kSupdaObjects;
+    objects.plan.holdGate = 0.5f;
+    objects.plan.putSoundDelay.reset();
+    objects.plan.advance = SuccessPlan::Advance::ByScene;
+    objects.onSuccess = [this](const StepDrop& drop) {
+        ++supdaCount;
+        if (drop.completesStep) {
+            fillSupda();
+        }
+    };
+    objects.hintNow = [this, from] {
+        for (int k = 1; k <= kSupdaObjects; ++k) {
+            if (!supdaPlaced[k]->isVisible()) {
+                return StepHint::oneWay(StagePoint::of(supdaTools[k], from), StagePoint::of(supda, from));
             }
-            break;
-        case 18:
-        case 20:
-        case 22: oneWay(supda->getPosition() + from, design(1110, 422)); break;
-        case 19:
-        case 21: oneWay(design(1110, 422), supda->getPosition() + from); break;
-        default:
-            if (isTempleStep(step)) {
-                const int k = step - 8;
-                oneWay(templeThumbs[k]->getPosition() + from, templeObjects[k]->getPosition() + from);
+        }
+        return StepHint::none();
+    };
+
+    // Five moves of the filled supda between its place and the paalav; a
+    // missed one stays where it was let go.
+    for (int step = 18; step <= kLastStep; ++step) {
+        const bool toPaalav = step % 2 == 0;
+        StepRow& row = steps.add(step, step == 18 ? kTexts[18] : "");
+        StepTool bundle{.id = step, .node = supdaBundle};
+        bundle.needsLive = false;
+        bundle.markedUsed = false;
+        bundle.pickSound = "";
+        bundle.landOn = StagePoint::at(toPaalav ? design(1104, 434) : design(844, 510));
+        row.tools = {bundle};
+        row.target = DropTarget::box(toPaalav ? paalav : supda);
+        row.drop = Test::TouchEnded;
+        row.missStays = true;
+        row.plan.then = SuccessPlan::Then::Stay;
+        row.plan.putSoundDelay.reset();
+        row.plan.holdGate = toPaalav ? 0.0f : 1.0f;
+        row.plan.burstAt = StagePoint::of(toPaalav ? paalav : supda);
+        const StagePoint place = StagePoint::of(supda, from);
+        const StagePoint cloth = StagePoint::at(design(1110, 422));
+        row.hint = toPaalav ? StepHint::oneWay(place, cloth) : StepHint::oneWay(cloth, place);
+        row.onSuccess = [this](const StepDrop& drop) {
+            ++transferCount;
+            showCounter();
+            if (drop.step == kLastStep) {
+                finishLevel(1.0f, backgroundSprite->getPosition(), 0.5f);
             }
-            break;
+        };
     }
 }
 
-// --- Touch began -------------------------------------------------------------
-
-bool BabyShowerRitual::onStepDragBegan(const Vec2& point) { return pick(point); }
-
-void BabyShowerRitual::onStepDragLost() { miss(); }
-
-bool BabyShowerRitual::pick(const Vec2& point) {
-    if (isDragging || isSucceededStepLatched()) {
-        return false;
+void BabyShowerRitual::onPicked(int step, const StepTool& tool) {
+    if (step == 17) {
+        pickedSupdaObject = tool.id;
+    } else if (step == 8) {
+        pickedTool = tool.id;
     }
-    const int step = currentStep;
-    switch (step) {
-        case 1:
-        case 2: {
-            Sprite* tool = step == 1 ? kumkumBag : kalash;
-            if (tool->getOpacity() != 255 || !stage::hits(tool, this, point)) {
-                return false;
-            }
-            hideAllHints();
-            TapSound();
-            pickTool(tool);
-            return true;
-        }
-        case 3:
-            if (door->getOpacity() != 255 || !stage::hits(door, this, point)) {
-                return false;
-            }
-            openDoor();
-            return false;
-        case 4:
-        case 5:
-        case 6:
-            if (character->getOpacity() != 255 || !stage::hits(character, this, point)) {
-                return false;
-            }
-            hideAllHints();
-            TapSound();
-            if (step == 4) {
-                character->setLocalZOrder(1);
-            }
-            pickTool(character);
-            return true;
-        case 8:
-            for (int k = 1; k <= kGarlands; ++k) {
-                if (stage::hits(garlandFrames[k], this, point)) {
-                    hideAllHints();
-                    TapSound();
-                    isDragging = true;
-                    pickedTool = k;
-                    toolStartPos = garlandThumbs[k]->getPosition();
-                    return true;
-                }
-            }
-            return false;
-        case 16: {
-            Sprite* thali = templeObjects[kTempleObjects];
-            if (thali->getOpacity() != 255 || !stage::hits(thali, this, point)) {
-                return false;
-            }
-            hideAllHints();
-            pickTool(thali);
-            return true;
-        }
-        case 17:
-            for (int k = 1; k <= kSupdaObjects; ++k) {
-                if (stage::hits(supdaTools[k], this, point)) {
-                    pickedSupdaObject = k;
-                    hideAllHints();
-                    pickTool(supdaTools[k]);
-                    return true;
-                }
-            }
-            return false;
-        default: break;
-    }
-    if (isTempleStep(step)) {
-        for (int k = 1; k <= kTempleObjects; ++k) {
-            Sprite* thumb = templeThumbs[k];
-            if (k + 8 != step || thumb->getOpacity() != 255 || !stage::hits(thumb, this, point)) {
-                continue;
-            }
-            dragProxy->setVisible(true);
-            dragProxy->setTexture(numbered("BR_TempleObj%d.png", k));
-            hideAllHints();
-            thumb->setVisible(false);
-            templeObjects[k]->setOpacity(150);
-            isDragging = true;
-            return true;
-        }
-        return false;
-    }
-    if (isBundleStep(step) && stage::hits(supdaBundle, this, point)) {
-        hideAllHints();
-        pickTool(supdaBundle);
-        return true;
-    }
-    return false;
 }
 
-void BabyShowerRitual::pickTool(Node* tool) {
-    isDragging = true;
-    toolStartPos = tool->getPosition();
-}
+// --- Own successes ---------------------------------------------------------------
 
 void BabyShowerRitual::openDoor() {
-    door->setOpacity(250);
-    hideAllHints();
-    TapSound();
     door->setTexture("BR_Door2.png");
     door->setPosition(design(532, 477));
-    latchStep();
     character->runAction(
         Sequence::create(MoveTo::create(1.0f, design(691, 459)), CallFunc::create([this] { completeStep(3); })));
 }
 
-// --- Touch moved -------------------------------------------------------------
-
-void BabyShowerRitual::onStepTouchMoved(const Vec2& point) {
-    if (!isDragging) {
-        return;
-    }
-    dragTo(point);
-    switch (currentStep) {
-        case 1: pourKumkum(); break;
-        case 2: pourWater(); break;
-        case 8: dropGarland(); break;
-        case 16: countAarti(); break;
-        default: break;
-    }
-}
-
-Node* BabyShowerRitual::draggedNode() const {
-    const int step = currentStep;
-    if (step == 1)
-        return kumkumBag;
-    if (step == 2)
-        return kalash;
-    if (step >= 4 && step <= 6)
-        return character;
-    if (step == 8)
-        return pickedTool >= 1 && pickedTool <= kGarlands ? garlandThumbs[pickedTool] : nullptr;
-    if (isTempleStep(step))
-        return dragProxy;
-    if (step == 16)
-        return templeObjects[kTempleObjects];
-    if (step == 17) {
-        return pickedSupdaObject >= 1 && pickedSupdaObject <= kSupdaObjects ? supdaTools[pickedSupdaObject] : nullptr;
-    }
-    if (isBundleStep(step))
-        return supdaBundle;
-    return nullptr;
-}
-
-void BabyShowerRitual::dragTo(const Vec2& point) {
-    Node* node = draggedNode();
-    if (node == nullptr) {
-        return;
-    }
-    const int step = currentStep;
-    Vec2 at = point;
-    if (step == 1 || step == 2) {
-        at.y += 50 * designScaleY;
-    } else if (step == 17) {
-        at.y += 30 * designScaleY;
-    } else if (step == 16) {
-        node->setLocalZOrder(10);
-    }
-    stage::placeAt(node, this, at);
+void BabyShowerRitual::restMother(int step, Vec2 rest) {
+    holdGate(0.8f);
+    character->runAction(Sequence::create(MoveTo::create(0.3f, rest), CallFunc::create([this, step] {
+                                              if (step == 4) {
+                                                  characterLeg->setTexture("BR_Leg2.png");
+                                              } else {
+                                                  footPrint->setVisible(true);
+                                              }
+                                              completeStep(step);
+                                          })));
 }
 
 void BabyShowerRitual::pourKumkum() {
-    if (kumkumBag->getOpacity() != 255 || !stage::boxesMeet(kumkumBag, kumkumMark, this)) {
-        return;
-    }
     playTimedLoop("3_Water.mp3", true, 2.7f);
-    kumkumBag->setOpacity(250);
     kumkumBag->setRotation(0);
-    isDragging = false;
-    latchStep();
     kumkumBag->runAction(Sequence::create(
         MoveTo::create(0.3f, design(791, 304)), CallFunc::create([this] { kumkumBag->setTexture("BR_KankuBag2.png"); }),
         DelayTime::create(0.2f), CallFunc::create([this] { kumkumBag->setTexture("BR_KankuBag3.png"); }),
@@ -522,14 +518,8 @@ void BabyShowerRitual::pourKumkum() {
 }
 
 void BabyShowerRitual::pourWater() {
-    if (kalash->getOpacity() != 255 || !stage::boxesMeet(kalash, kumkumMark, this)) {
-        return;
-    }
     playTimedLoop("3_Water.mp3", true, 2.7f);
-    kalash->setOpacity(250);
     kalash->setRotation(0);
-    isDragging = false;
-    latchStep();
     auto picture = [this](const char* file) { return CallFunc::create([this, file] { kalash->setTexture(file); }); };
     kalash->runAction(Sequence::create(MoveTo::create(0.3f, design(751, 358)), picture("TW_Kalash2.png"),
                                        DelayTime::create(0.2f), picture("TW_Kalash3.png"), DelayTime::create(2.0f),
@@ -544,37 +534,7 @@ void BabyShowerRitual::pourWater() {
     }
 }
 
-void BabyShowerRitual::dropGarland() {
-    const int k = pickedTool;
-    if (k < 1 || k > kGarlands) {
-        return;
-    }
-    Sprite* thumb = garlandThumbs[k];
-    // A spot is taken from the drop on, not only once it shows.
-    auto freeAndMet = [this, thumb](Sprite* spot) {
-        return !spot->isVisible() && spot->getTag() != 1 && stage::boxesMeet(thumb, spot, this);
-    };
-    Sprite* spot = nullptr;
-    if (k == 1) {
-        spot = freeAndMet(garlandSpots[1]) ? garlandSpots[1] : nullptr;
-    } else if (freeAndMet(garlandSpots[2])) {
-        spot = garlandSpots[2];
-    } else if (freeAndMet(garlandSpots[3])) {
-        spot = garlandSpots[3];
-    }
-    if (spot == nullptr) {
-        return;
-    }
-    spot->setTag(1);
-    isDragging = false;
-    ++garlandCount;
-    const Vec2 onto = stage::toParentOf(thumb, this, stage::positionIn(spot, this));
-    thumb->runAction(Sequence::create(MoveTo::create(0.3f, onto), Hide::create()));
-    spot->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    if (garlandCount < kGarlands) {
-        return;
-    }
-    latchStep();
+void BabyShowerRitual::leaveGarlandRoom() {
     backgroundSprite->runAction(
         Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { currentStep = 9; })));
     garlandPanel->runAction(Sequence::create(
@@ -590,11 +550,23 @@ void BabyShowerRitual::dropGarland() {
     templeLayer->runAction(Sequence::create(DelayTime::create(2.0f), EaseBackOut::create(ScaleTo::create(0.5f, 1.0f))));
 }
 
-void BabyShowerRitual::countAarti() {
-    Sprite* thali = templeObjects[kTempleObjects];
-    if (!stage::boxesMeet(thali, photo, this) || !rubUntil(rubCount, kAartiMoves)) {
-        return;
+void BabyShowerRitual::offered(int step) {
+    if (step == 11) {
+        thumbPage = 1;
+    } else if (step == 14) {
+        thumbPage = 2;
     }
+    showMainThumb();
+    if (step == 15) {
+        // The panel leaves, then the aarti's hint.
+        templePanel->runAction(
+            Sequence::create(EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0})),
+                             CallFunc::create([this] { showHint(); })));
+    }
+}
+
+void BabyShowerRitual::endAarti() {
+    Sprite* thali = templeObjects[kTempleObjects];
     if (particleLayer != nullptr) {
         particleLayer->showParticle(backgroundSprite->getPosition(), false, 0.0f);
     }
@@ -603,130 +575,7 @@ void BabyShowerRitual::countAarti() {
                                             CallFunc::create([this] { completeStep(16); })));
 }
 
-// --- Touch ended -------------------------------------------------------------
-
-void BabyShowerRitual::onStepTouchEnded(const Vec2& point) {
-    if (!isDragging) {
-        return;
-    }
-    if (dropOnRelease(point)) {
-        return;
-    }
-    miss();
-}
-
-bool BabyShowerRitual::dropOnRelease(const Vec2& point) {
-    const int step = currentStep;
-    if (step >= 4 && step <= 6) {
-        return dropCharacter();
-    }
-    if (isTempleStep(step)) {
-        return dropTempleObject(point);
-    }
-    if (step == 17) {
-        return dropSupdaObject();
-    }
-    if (isBundleStep(step)) {
-        return dropBundle();
-    }
-    return false;
-}
-
-bool BabyShowerRitual::dropCharacter() {
-    const int step = currentStep;
-    bool met = false;
-    Vec2 rest;
-    if (step == 4) {
-        met = stage::boxesMeet(character, kumkumPlate, this);
-        rest = design(693, 413);
-    } else if (step == 5) {
-        met = stage::boxesMeet(character, cloth, this);
-        rest = design(929, 358);
-    } else {
-        met = stage::meetsRect(character, this,
-                               Rect{1080 * designScaleX, 122 * designScaleY, 87 * designScaleX, 55 * designScaleY});
-        rest = design(1132, 358);
-    }
-    if (!met) {
-        return false;
-    }
-    isDragging = false;
-    latchStep();
-    holdGate(0.8f);
-    character->runAction(Sequence::create(MoveTo::create(0.3f, rest), CallFunc::create([this, step] {
-                                              if (step == 4) {
-                                                  characterLeg->setTexture("BR_Leg2.png");
-                                              } else {
-                                                  footPrint->setVisible(true);
-                                              }
-                                              completeStep(step);
-                                          })));
-    return true;
-}
-
-bool BabyShowerRitual::dropTempleObject(const Vec2& point) {
-    const int step = currentStep;
-    const int k = step - 8;
-    dragProxy->setPosition(point);
-    Sprite* object = templeObjects[k];
-    if (object->getTag() == 1 || !stage::boxesMeet(dragProxy, object, this)) {
-        return false;
-    }
-    object->setTag(1);
-    Sprite* thumb = templeThumbs[k];
-    thumb->setOpacity(150);
-    isDragging = false;
-    latchStep();
-    const Vec2 onto = stage::positionIn(object, this);
-    dragProxy->runAction(Sequence::create(JumpTo::create(0.3f, onto, 50.0f, 1), Place::create(stage::kParkPosition)));
-    object->runAction(
-        Sequence::create(DelayTime::create(0.3f), CallFunc::create([object] { object->setOpacity(255); })));
-    thumb->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(onto, false, 0.3f);
-    }
-    ++currentStep;
-    if (step == 11) {
-        thumbPage = 1;
-    } else if (step == 14) {
-        thumbPage = 2;
-    }
-    showMainThumb();
-    if (currentStep == 16) {
-        templePanel->runAction(
-            Sequence::create(EaseBackOut::create(MoveBy::create(1.0f, Vec2{-1500 * designScaleX, 0})),
-                             CallFunc::create([this] { showHint(); })));
-    } else {
-        unschedule("showHint");
-        scheduleOnce([this](float) { showHint(); }, 0.3f, "showHint");
-    }
-    return true;
-}
-
-bool BabyShowerRitual::dropSupdaObject() {
-    const int k = pickedSupdaObject;
-    if (k < 1 || k > kSupdaObjects) {
-        return false;
-    }
-    Sprite* tool = supdaTools[k];
-    if (!stage::boxesMeet(tool, supda, this)) {
-        return false;
-    }
-    ++supdaCount;
-    isDragging = false;
-    holdGate(0.5f);
-    Sprite* placed = supdaPlaced[k];
-    const Vec2 placedAt = stage::positionIn(placed, this);
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(placedAt, false, 0.3f);
-    }
-    tool->runAction(
-        Sequence::create(MoveTo::create(0.3f, stage::toParentOf(tool, this, placedAt)), ScaleTo::create(0.0f, 0.0f)));
-    placed->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    if (supdaCount < kSupdaObjects) {
-        return true;
-    }
-    latchStep();
+void BabyShowerRitual::fillSupda() {
     supdaPanel->runAction(
         Sequence::create(DelayTime::create(0.3f), EaseBackIn::create(MoveBy::create(0.5f, Vec2{-500, 0}))));
     supda->runAction(Sequence::create(
@@ -743,60 +592,6 @@ bool BabyShowerRitual::dropSupdaObject() {
                                                      counterButton->setVisible(true);
                                                      completeStep(17);
                                                  })));
-    return true;
-}
-
-bool BabyShowerRitual::dropBundle() {
-    const int step = currentStep;
-    const bool toPaalav = step % 2 == 0;
-    Sprite* target = toPaalav ? paalav : supda;
-    if (!stage::boxesMeet(supdaBundle, target, this)) {
-        return false;
-    }
-    if (!toPaalav) {
-        holdGate(1.0f);
-    }
-    isDragging = false;
-    latchStep();
-    const Vec2 rest = toPaalav ? design(1104, 434) : design(844, 510);
-    supdaBundle->runAction(
-        Sequence::create(MoveTo::create(0.3f, rest), CallFunc::create([this, step] { completeStep(step); })));
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(stage::positionIn(target, this), false, 0.3f);
-    }
-    ++transferCount;
-    showCounter();
-    if (step == kLastStep) {
-        finishLevel(1.0f, backgroundSprite->getPosition(), 0.5f);
-    }
-    return true;
 }
 
 void BabyShowerRitual::showCounter() { counterLabel->setString(numbered("0%d/05", transferCount)); }
-
-void BabyShowerRitual::miss() {
-    isDragging = false;
-    holdGate(0.5f);
-    resetSnd();
-    hideAllHints();
-    const int step = currentStep;
-    if (step == 4) {
-        character->setLocalZOrder(0);
-    }
-    if (isTempleStep(step)) {
-        const int k = step - 8;
-        Sprite* thumb = templeThumbs[k];
-        dragProxy->runAction(Sequence::create(MoveTo::create(0.5f, stage::positionIn(thumb, this)),
-                                              Place::create(stage::kParkPosition)));
-        thumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-        templeObjects[k]->setOpacity(0);
-    } else if (!isBundleStep(step)) {
-        // Nothing moves when the step has no tool picked (a drag carried in
-        // from the step before).
-        if (Node* node = draggedNode()) {
-            node->runAction(MoveTo::create(0.5f, toolStartPos));
-        }
-    }
-    unschedule("showHint");
-    scheduleOnce([this](float) { showHint(); }, kMissHintDelay, "showHint");
-}

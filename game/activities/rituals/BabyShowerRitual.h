@@ -82,14 +82,10 @@ public:
     int transferCount = 0;
 
 protected:
-    void fillInstructionTexts() override;
     void buildStage() override;
-    void bringToolsIn(int step) override;
-    void showStepHint(int step) override;
-    bool onStepDragBegan(const engine::Vec2& point) override;
-    void onStepTouchMoved(const engine::Vec2& point) override;
-    void onStepTouchEnded(const engine::Vec2& point) override;
-    void onStepDragLost() override;
+    void describeSteps() override;
+    // The garland and supda objects picked, by number.
+    void onPicked(int step, const StepTool& tool) override;
 
 private:
     void buildOutside();
@@ -99,24 +95,13 @@ private:
     void buildSupdaRoom();
     void startWalk();
 
-    void hideAllHints();
-    bool pick(const engine::Vec2& point);
-    void pickTool(engine::Node* tool);
     void openDoor();
-    // The node the current step's drag moves, or nullptr.
-    engine::Node* draggedNode() const;
-    void dragTo(const engine::Vec2& point);
-
+    void restMother(int step, engine::Vec2 rest);
     void pourKumkum();
     void pourWater();
-    void dropGarland();
-    void countAarti();
-
-    bool dropOnRelease(const engine::Vec2& point);
-    bool dropCharacter();
-    bool dropTempleObject(const engine::Vec2& point);
-    bool dropSupdaObject();
-    bool dropBundle();
-    void miss();
+    void leaveGarlandRoom();
+    void offered(int step);
+    void endAarti();
+    void fillSupda();
     void showCounter();
 };
