@@ -29,18 +29,8 @@ namespace fs = std::filesystem;
 using engine::Image;
 using testing_support::LogCapture;
 
-std::optional<fs::path> suiteDir() {
-    const fs::path beside = fs::path(DOVETIDE_SOURCE_DIR) / ".." / "shared" / "testdata" / "pngsuite";
-    std::error_code ec;
-    if (fs::is_directory(beside / "png", ec)) {
-        return beside;
-    }
-    if (const char* env = std::getenv("DOVETIDE_PNGSUITE");
-        env && *env && fs::is_directory(fs::path(env) / "png", ec)) {
-        return fs::path(env);
-    }
-    return std::nullopt;
-}
+// The suite lives in the repository, so a missing folder is a broken checkout.
+fs::path suiteDir() { return fs::path(DOVETIDE_SOURCE_DIR) / "tests" / "data" / "pngsuite"; }
 
 std::vector<std::uint8_t> readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,11 +91,9 @@ void premultiply(std::vector<int>& rgba) {
 }
 
 TEST(PngSuite, ValidFilesDecodeToTheirTwins) {
-    const auto dir = suiteDir();
-    if (!dir) {
-        GTEST_SKIP() << "PNG suite not found beside the checkout nor in DOVETIDE_PNGSUITE";
-    }
-    const auto files = suiteFiles(*dir, false);
+    const fs::path dir = suiteDir();
+    ASSERT_TRUE(fs::is_directory(dir / "png")) << dir;
+    const auto files = suiteFiles(dir, false);
     ASSERT_GE(files.size(), 150u) << "the suite looks incomplete";
     LogCapture log;
     for (const auto& file : files) {
@@ -113,9 +101,9 @@ TEST(PngSuite, ValidFilesDecodeToTheirTwins) {
         SCOPED_TRACE(stem);
         const std::vector<std::uint8_t> bytes = readAll(file);
         const Header header = readHeader(bytes);
-        const fs::path reduced = *dir / "json" / (stem + "_to8.json");
+        const fs::path reduced = dir / "json" / (stem + "_to8.json");
         const bool wide = header.bitDepth == 16 && !fs::exists(reduced);
-        const fs::path twinPath = fs::exists(reduced) ? reduced : *dir / "json" / (stem + ".json");
+        const fs::path twinPath = fs::exists(reduced) ? reduced : dir / "json" / (stem + ".json");
         auto twin = readTwin(twinPath);
         ASSERT_TRUE(twin) << "unreadable twin " << twinPath;
         if (wide) {
@@ -149,11 +137,9 @@ TEST(PngSuite, ValidFilesDecodeToTheirTwins) {
 }
 
 TEST(PngSuite, CorruptFilesAreRefusedWithOneWarningEach) {
-    const auto dir = suiteDir();
-    if (!dir) {
-        GTEST_SKIP() << "PNG suite not found beside the checkout nor in DOVETIDE_PNGSUITE";
-    }
-    const auto files = suiteFiles(*dir, true);
+    const fs::path dir = suiteDir();
+    ASSERT_TRUE(fs::is_directory(dir / "png")) << dir;
+    const auto files = suiteFiles(dir, true);
     ASSERT_GE(files.size(), 10u) << "the suite looks incomplete";
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
