@@ -66,6 +66,9 @@ void Label::relayout() {
     style.shrinkToFit = overflow_ == Overflow::Shrink;
     style.color = textColor_;
     layout_ = std::make_unique<ttf::TextLayout>(ttf::layoutText(text_, style));
+    if (layout_->truncated) {
+        log::warningOnce(kTag, "long text", "a label's text is too long to be shown whole; only its start is shown");
+    }
     renderedSize_ = layout_->fontSize;
     lineCount_ = static_cast<int>(layout_->lines.size());
     setContentSize({static_cast<float>(layout_->boxWidth), static_cast<float>(layout_->boxHeight)});
@@ -140,10 +143,20 @@ const Image& Label::getImage() {
         style.hAlign = hAlign_;
         style.vAlign = vAlign_;
         style.color = textColor_;
-        image_ = ttf::rasterise(*layout_, style);
+        ttf::Picture picture = ttf::rasterise(*layout_, style);
+        image_ = std::move(picture.image);
+        imageLeft_ = picture.left;
+        imageTop_ = picture.top;
         imageDirty_ = false;
     }
     return image_;
+}
+
+Rect Label::getImageRect() {
+    const Image& image = getImage();
+    const auto w = static_cast<float>(image.width());
+    const auto h = static_cast<float>(image.height());
+    return Rect(static_cast<float>(imageLeft_), getContentSize().height - static_cast<float>(imageTop_) - h, w, h);
 }
 
 Texture2D* Label::getTexture() {
@@ -160,15 +173,16 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (texture == nullptr) {
         return;
     }
-    const Size size = getContentSize();
+    const Rect r = getImageRect();
+    const float x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
     const Color4B c =
         drawables::premultiplied(Color4F{1.0f, 1.0f, 1.0f, 1.0f}, getDisplayedColor(), getDisplayedOpacity());
     // Image rows run top first: v = 0 is the top edge.
     const Vertex quad[4] = {
-        {nodeToWorld.apply({0.0f, 0.0f}), c, {0.0f, 1.0f}},
-        {nodeToWorld.apply({size.width, 0.0f}), c, {1.0f, 1.0f}},
-        {nodeToWorld.apply({0.0f, size.height}), c, {0.0f, 0.0f}},
-        {nodeToWorld.apply({size.width, size.height}), c, {1.0f, 0.0f}},
+        {nodeToWorld.apply({x0, y0}), c, {0.0f, 1.0f}},
+        {nodeToWorld.apply({x1, y0}), c, {1.0f, 1.0f}},
+        {nodeToWorld.apply({x0, y1}), c, {0.0f, 0.0f}},
+        {nodeToWorld.apply({x1, y1}), c, {1.0f, 0.0f}},
     };
     renderer.drawQuad(texture, BlendFunc{}, nullptr, quad);
 }

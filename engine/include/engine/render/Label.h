@@ -1,7 +1,10 @@
 #pragma once
 // Text in a TrueType font, rasterised on the CPU into one picture that is
 // rebuilt only when the text or its style changes. The content size is the
-// text box: the fixed dimensions when set, else the extent of the text.
+// text box: the fixed dimensions when set, else the extent of the text. The
+// picture covers the box and the ink of every line, so no glyph is ever cut:
+// text that runs past the box (a fixed box too small, lines pulled together
+// by a negative spacing) is drawn whole, outside it.
 
 #include <memory>
 #include <string>
@@ -23,7 +26,7 @@ class Label : public Node {
 public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Center, Bottom };
-    // None: text that does not fit the fixed box is clipped. Shrink: the
+    // None: text that does not fit the fixed box runs past it. Shrink: the
     // font gets smaller until the text fits.
     enum class Overflow { None, Shrink };
 
@@ -51,7 +54,8 @@ public:
     Size getDimensions() const { return dimensions_; }
     void setOverflow(Overflow overflow);
     Overflow getOverflow() const { return overflow_; }
-    // Added between lines (negative pulls them together).
+    // Added between lines (negative pulls them together, down to the font's
+    // ascent from one line's top to the next).
     void setLineSpacing(float spacing);
     float getLineSpacing() const { return lineSpacing_; }
     void setFontSize(float size);
@@ -62,8 +66,12 @@ public:
     // The font file in use (the fallback when the asked one is missing).
     const std::string& getFontPath() const { return fontPath_; }
 
-    // The rasterised text box (premultiplied; empty when there is no ink).
+    // The rasterised text (premultiplied; empty when there is no ink): the
+    // box, grown to cover any ink outside it.
     const Image& getImage();
+    // Where the picture lies in the label's own space (origin at the box's
+    // lower-left corner, y up); the box itself when all ink is inside.
+    Rect getImageRect();
     // nullptr when there is no ink.
     Texture2D* getTexture();
 
@@ -92,6 +100,8 @@ private:
     bool imageDirty_ = true;
     bool textureDirty_ = true;
     Image image_;
+    int imageLeft_ = 0;  // the picture's top-left corner from the box's, y down
+    int imageTop_ = 0;
     RefPtr<Texture2D> texture_;
     bool initialised_ = false;
 };

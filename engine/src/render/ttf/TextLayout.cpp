@@ -5,37 +5,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "render/ttf/FontCache.h"
 
 namespace engine::ttf {
 namespace {
 
-int textWidth(TTF_Font* font, const std::string& s) {
-    if (s.empty()) {
-        return 0;
-    }
-    int w = 0;
-    int h = 0;
-    return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
-}
+// The font shapes a whole string at once, holding a few dozen bytes per
+// glyph; longer strings are measured in pieces of this size.
+constexpr std::size_t kMeasureChunk = 16 * 1024;
+// A wrapped line holds at most this many bytes per pixel of the box (plus a
+// little): more than any script needs, and it bounds the work of a line.
+constexpr std::size_t kLineBytesPerPixel = 4;
+constexpr std::size_t kLineBytesSlack = 256;
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// Exact measurements of a growing line near the box's edge cost at most this
+// many times the line's bytes (plus a little); past that the sum of the word
+// widths decides.
+constexpr std::size_t kCheckBytesPerLineByte = 8;
+constexpr std::size_t kCheckBytesSlack = 512;
 
-std::vector<std::string> splitOn(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = s.find(sep, start);
-        parts.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 // Length in bytes of the UTF-8 sequence starting at s[i] (1 for a stray byte).
-std::size_t charLength(const std::string& s, std::size_t i) {
+std::size_t charLength(std::string_view s, std::size_t i) {
     std::size_t n = 1;
     while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) {
         ++n;
@@ -43,83 +39,364 @@ std::size_t charLength(const std::string& s, std::size_t i) {
     return n;
 }
 
-struct Wrapped {
-    std::vector<TextLayout::Line> lines;
-    bool cutWord = false;
+// The largest character boundary of s at or before `limit`.
+std::size_t boundaryAtOrBefore(std::string_view s, std::size_t limit) {
+    if (limit >= s.size()) {
+        return s.size();
+    }
+    while (limit > 0 && (static_cast<unsigned char>(s[limit]) & 0xC0) == 0x80) {
+        --limit;
+    }
+    return limit;
+}
+
+class Measurer {
+public:
+    explicit Measurer(TTF_Font* font) : font_(font) {}
+
+    int width(std::string_view s) {
+        int total = 0;
+        while (!s.empty()) {
+            std::size_t n = boundaryAtOrBefore(s, kMeasureChunk);
+            if (n == 0) {
+                n = charLength(s, 0);
+            }
+            buffer_.assign(s.substr(0, n));
+            total += measureBuffer();
+            s.remove_prefix(n);
+        }
+        return total;
+    }
+
+    // The width of `line + " " + word`, as one line.
+    int joined(std::string_view line, std::string_view word) {
+        if (line.size() + 1 + word.size() > kMeasureChunk) {
+            return width(line) + width(" ") + width(word);
+        }
+        buffer_.assign(line);
+        buffer_ += ' ';
+        buffer_.append(word);
+        return measureBuffer();
+    }
+
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    int measureBuffer() {
+        bytes_ += buffer_.size();
+        int w = 0;
+        int h = 0;
+        return TTF_SizeUTF8(font_, buffer_.c_str(), &w, &h) == 0 ? w : 0;
+    }
+
+    TTF_Font* font_;
+    std::string buffer_;
+    std::size_t bytes_ = 0;
 };
 
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, Wrapped& out) {
-    if (maxWidth <= 0) {
-        out.lines.push_back({paragraph, textWidth(font, paragraph)});
-        return;
-    }
-    std::string line;
-    auto flush = [&] {
-        out.lines.push_back({line, textWidth(font, line)});
-        line.clear();
-    };
-    for (const std::string& word : splitOn(paragraph, ' ')) {
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (textWidth(font, candidate) <= maxWidth) {
-            line = candidate;
-            continue;
-        }
-        if (!line.empty()) {
-            flush();
-        }
-        if (textWidth(font, word) <= maxWidth) {
-            line = word;
-            continue;
-        }
-        out.cutWord = true;
-        for (std::size_t i = 0; i < word.size();) {
-            const std::size_t n = charLength(word, i);
-            const std::string next = line + word.substr(i, n);
-            if (!line.empty() && textWidth(font, next) > maxWidth) {
-                flush();
-                continue;
-            }
-            line = next;
-            i += n;
-        }
-    }
-    flush();
+int textHeightOf(int lines, int lineSkip, float spacing) {
+    return std::max(0, lines * lineSkip + static_cast<int>(std::lround((lines - 1) * spacing)));
 }
 
-TextLayout layoutAt(const std::string& utf8, const TextStyle& style, int size, bool* fits) {
-    TextLayout layout;
-    layout.fontSize = size;
-    const int fixedW = style.dimensions.width > 0.0f ? static_cast<int>(std::ceil(style.dimensions.width)) : 0;
-    const int fixedH = style.dimensions.height > 0.0f ? static_cast<int>(std::ceil(style.dimensions.height)) : 0;
-    layout.boxWidth = fixedW;
-    layout.boxHeight = fixedH;
+// Builds the lines of one size. In a fit check it stops as soon as the text
+// is known not to fit; every layout stops once further lines would start
+// beyond the largest picture.
+class LineBuilder {
+public:
+    LineBuilder(TTF_Font* font, const TextStyle& style, int size, bool fitCheck)
+        : measure_(font), style_(style), fitCheck_(fitCheck) {
+        layout_.fontSize = size;
+        layout_.lineSkip = TTF_FontLineSkip(font);
+        layout_.lineAdvance = std::max(static_cast<float>(layout_.lineSkip) + style.lineSpacing,
+                                       static_cast<float>(TTF_FontAscent(font)));
+        layout_.lineAdvance = std::max(layout_.lineAdvance, 1.0f);
+        fixedWidth_ = style.dimensions.width > 0.0f ? static_cast<int>(std::ceil(style.dimensions.width)) : 0;
+        fixedHeight_ = style.dimensions.height > 0.0f ? static_cast<int>(std::ceil(style.dimensions.height)) : 0;
+        const auto perWidth = static_cast<std::size_t>(fixedWidth_) * kLineBytesPerPixel + kLineBytesSlack;
+        maxLineBytes_ = std::min(perWidth, kMaxLineBytes);
+        spaceWidth_ = measure_.width(" ");
+        margin_ = 2 + size / 8;
+        // Heights only grow line by line when the advance is positive.
+        heightGrows_ = static_cast<float>(layout_.lineSkip) + style.lineSpacing >= 1.0f;
+    }
+
+    void paragraph(std::string_view text) {
+        if (stopped_) {
+            return;
+        }
+        if (fixedWidth_ <= 0) {
+            // Whether the lines fit depends on their number only: a fit check
+            // measures them once it knows they do.
+            addLine(std::string(text), fitCheck_ ? kUnmeasured : measure_.width(text));
+            return;
+        }
+        wrap(text);
+    }
+
+    bool stopped() const { return stopped_; }
+
+    TextLayout finish(bool textLeftOut) {
+        layout_.truncated = layout_.truncated || textLeftOut;
+        const int textHeight =
+            textHeightOf(static_cast<int>(layout_.lines.size()), layout_.lineSkip, style_.lineSpacing);
+        const bool mayFit =
+            !doesNotFit_ && !cutWord_ && !layout_.truncated && (fixedHeight_ <= 0 || textHeight <= fixedHeight_);
+        if (mayFit) {
+            for (auto& line : layout_.lines) {
+                if (line.width == kUnmeasured) {
+                    line.width = measure_.width(line.text);
+                }
+            }
+        }
+        layout_.measuredBytes = measure_.bytes();
+        int widest = 0;
+        for (const auto& line : layout_.lines) {
+            widest = std::max(widest, line.width);
+        }
+        layout_.boxWidth = fixedWidth_ > 0 ? fixedWidth_ : widest;
+        layout_.boxHeight = fixedHeight_ > 0 ? fixedHeight_ : textHeight;
+        layout_.fits = !doesNotFit_ && !cutWord_ && !layout_.truncated && widest <= layout_.boxWidth &&
+                       textHeight <= layout_.boxHeight;
+        return std::move(layout_);
+    }
+
+private:
+    static constexpr int kUnmeasured = -1;
+
+    void addLine(std::string text, int width) {
+        if (static_cast<float>(layout_.lines.size()) * layout_.lineAdvance >= static_cast<float>(kMaxPictureSide)) {
+            layout_.truncated = true;  // this line could not be seen
+            stopped_ = true;
+            return;
+        }
+        layout_.lines.push_back({std::move(text), width});
+        const int n = static_cast<int>(layout_.lines.size());
+        if (fitCheck_ && ((fixedWidth_ > 0 && width > fixedWidth_) ||
+                          (fixedHeight_ > 0 && heightGrows_ &&
+                           textHeightOf(n, layout_.lineSkip, style_.lineSpacing) > fixedHeight_))) {
+            doesNotFit_ = true;
+            stopped_ = true;
+        }
+    }
+
+    // Greedy word wrap: a word joins the line when the line with it fits the
+    // box. The sum of the measured widths decides, except near the edge,
+    // where the joined line is measured itself (a few times per line).
+    void wrap(std::string_view paragraph) {
+        std::string line;
+        int lineWidth = 0;
+        int joins = 0;            // words added since lineWidth was last measured
+        std::size_t checked = 0;  // bytes measured to check this line
+        auto flush = [&] {
+            addLine(std::move(line), joins == 0 ? lineWidth : measure_.width(line));
+            line.clear();
+            lineWidth = 0;
+            joins = 0;
+            checked = 0;
+        };
+        std::size_t start = 0;
+        while (!stopped_) {
+            const std::size_t end = std::min(paragraph.find(' ', start), paragraph.size());
+            const std::string_view word = paragraph.substr(start, end - start);
+            std::optional<int> measured;
+            auto wordWidth = [&] {
+                if (!measured) {
+                    measured = measure_.width(word);
+                }
+                return *measured;
+            };
+            bool joinsLine = false;
+            if (!line.empty() && line.size() + 1 + word.size() <= maxLineBytes_) {
+                const int estimate = lineWidth + spaceWidth_ + wordWidth();
+                const std::size_t joined = line.size() + 1 + word.size();
+                if (std::abs(estimate - fixedWidth_) <= margin_ + joins &&
+                    checked + joined <= joined * kCheckBytesPerLineByte + kCheckBytesSlack) {
+                    checked += joined;
+                    const int exact = measure_.joined(line, word);
+                    joinsLine = exact <= fixedWidth_;
+                    if (joinsLine) {
+                        lineWidth = exact;
+                        joins = 0;
+                    }
+                } else {
+                    joinsLine = estimate <= fixedWidth_;
+                    if (joinsLine) {
+                        lineWidth = estimate;
+                        ++joins;
+                    }
+                }
+            }
+            if (joinsLine) {
+                line += ' ';
+                line.append(word);
+            } else {
+                if (!line.empty()) {
+                    flush();
+                }
+                if (word.size() <= maxLineBytes_ && wordWidth() <= fixedWidth_) {
+                    line.assign(word);
+                    lineWidth = wordWidth();
+                    joins = 0;
+                } else if (!stopped_) {
+                    cut(word, line, lineWidth);
+                    joins = 0;
+                }
+            }
+            if (end >= paragraph.size()) {
+                break;
+            }
+            start = end + 1;
+        }
+        if (!stopped_) {
+            flush();
+        }
+    }
+
+    // A word wider than the box, cut between characters: every line holds the
+    // longest start of the rest that fits (at least one character). The last
+    // piece is left in `line` for the next words.
+    void cut(std::string_view word, std::string& line, int& lineWidth) {
+        cutWord_ = true;
+        if (fitCheck_) {
+            stopped_ = true;
+            return;
+        }
+        std::size_t i = 0;
+        while (i < word.size() && !stopped_) {
+            const std::string_view rest = word.substr(i);
+            const auto [bytes, width] = longestFit(rest);
+            if (bytes == rest.size()) {
+                line.assign(rest);
+                lineWidth = width;
+                return;
+            }
+            addLine(std::string(rest.substr(0, bytes)), width);
+            i += bytes;
+        }
+    }
+
+    // Bytes of the longest start of `s` (whole characters, at least one, at
+    // most a line's bytes) that fits the box, and its width: doubling, then
+    // halving, so a line costs a few measurements of its own length.
+    std::pair<std::size_t, int> longestFit(std::string_view s) {
+        const std::size_t limit = boundaryAtOrBefore(s, maxLineBytes_);
+        auto endAfter = [&](std::size_t chars) {
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < chars && at < s.size(); ++k) {
+                const std::size_t next = at + charLength(s, at);
+                if (next > limit && at > 0) {
+                    break;
+                }
+                at = next;
+            }
+            return at;
+        };
+        std::size_t good = endAfter(1);
+        int goodWidth = measure_.width(s.substr(0, good));
+        std::size_t goodChars = 1;
+        std::size_t badChars = 0;
+        while (badChars == 0) {
+            const std::size_t end = endAfter(goodChars * 2);
+            if (end == good) {
+                return {good, goodWidth};  // the end of the word, or of a line's bytes
+            }
+            const int width = measure_.width(s.substr(0, end));
+            if (width <= fixedWidth_) {
+                good = end;
+                goodWidth = width;
+                goodChars *= 2;
+            } else {
+                badChars = goodChars * 2;
+            }
+        }
+        while (badChars - goodChars > 1) {
+            const std::size_t mid = goodChars + (badChars - goodChars) / 2;
+            const std::size_t end = endAfter(mid);
+            const int width = measure_.width(s.substr(0, end));
+            if (width <= fixedWidth_) {
+                good = end;
+                goodWidth = width;
+                goodChars = mid;
+            } else {
+                badChars = mid;
+            }
+        }
+        return {good, goodWidth};
+    }
+
+    Measurer measure_;
+    const TextStyle& style_;
+    const bool fitCheck_;
+    TextLayout layout_;
+    int fixedWidth_ = 0;
+    int fixedHeight_ = 0;
+    std::size_t maxLineBytes_ = 0;
+    int spaceWidth_ = 0;
+    int margin_ = 0;
+    bool heightGrows_ = true;
+    bool cutWord_ = false;
+    bool doesNotFit_ = false;
+    bool stopped_ = false;
+};
+
+TextLayout layoutAt(std::string_view utf8, const TextStyle& style, int size, bool fitCheck) {
+    const bool textLeftOut = utf8.size() > kMaxTextBytes;
+    utf8 = utf8.substr(0, boundaryAtOrBefore(utf8, kMaxTextBytes));
     TTF_Font* font = openFont(style.fontPath, size);
     if (font == nullptr || utf8.empty()) {
-        *fits = true;
+        TextLayout layout;
+        layout.fontSize = size;
+        layout.boxWidth = style.dimensions.width > 0.0f ? static_cast<int>(std::ceil(style.dimensions.width)) : 0;
+        layout.boxHeight = style.dimensions.height > 0.0f ? static_cast<int>(std::ceil(style.dimensions.height)) : 0;
+        layout.truncated = textLeftOut;
         return layout;
     }
-    layout.lineSkip = TTF_FontLineSkip(font);
-    Wrapped wrapped;
-    for (const std::string& paragraph : splitOn(utf8, '\n')) {
-        wrapParagraph(font, paragraph, fixedW, wrapped);
+    LineBuilder builder(font, style, size, fitCheck);
+    std::size_t start = 0;
+    while (!builder.stopped()) {
+        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+        builder.paragraph(utf8.substr(start, end - start));
+        if (end >= utf8.size()) {
+            break;
+        }
+        start = end + 1;
     }
-    layout.lines = std::move(wrapped.lines);
-    int widest = 0;
-    for (const auto& line : layout.lines) {
-        widest = std::max(widest, line.width);
-    }
-    const int n = static_cast<int>(layout.lines.size());
-    const int textHeight =
-        std::max(0, n * layout.lineSkip + static_cast<int>(std::lround((n - 1) * style.lineSpacing)));
-    if (fixedW == 0) {
-        layout.boxWidth = widest;
-    }
-    if (fixedH == 0) {
-        layout.boxHeight = textHeight;
-    }
-    *fits = !wrapped.cutWord && widest <= layout.boxWidth && textHeight <= layout.boxHeight;
-    return layout;
+    return builder.finish(textLeftOut);
 }
+
+// Where a line of `width` starts in a box of `boxWidth`.
+int lineStart(Label::HAlign hAlign, int boxWidth, int width) {
+    if (hAlign == Label::HAlign::Center) {
+        return (boxWidth - width) / 2;
+    }
+    if (hAlign == Label::HAlign::Right) {
+        return boxWidth - width;
+    }
+    return 0;
+}
+
+// The start of `text` that reaches at least `width` pixels (all of it when shorter).
+std::string_view visibleStart(TTF_Font* font, std::string_view text, int lineWidth, int width) {
+    if (lineWidth <= width || text.size() <= 1) {
+        return text;
+    }
+    Measurer measure(font);
+    std::size_t bytes = 64;
+    while (bytes < text.size()) {
+        const std::size_t end = boundaryAtOrBefore(text, bytes);
+        if (measure.width(text.substr(0, end)) >= width) {
+            return text.substr(0, std::max<std::size_t>(end, 1));
+        }
+        bytes *= 2;
+    }
+    return text;
+}
+
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
 
 }  // namespace
 
@@ -127,90 +404,136 @@ bool TextLayout::hasInk() const {
     return std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.text.empty(); });
 }
 
-TextLayout layoutText(const std::string& utf8, const TextStyle& style) {
-    bool fits = true;
-    TextLayout best = layoutAt(utf8, style, std::max(1, style.fontSize), &fits);
-    const bool fixedBox = style.dimensions.width > 0.0f || style.dimensions.height > 0.0f;
-    if (!style.shrinkToFit || !fixedBox || fits) {
-        return best;
+int TextLayout::blockTop(Label::VAlign vAlign) const {
+    const int n = static_cast<int>(lines.size());
+    const int blockHeight = n == 0 ? 0 : lineSkip + static_cast<int>(std::lround((n - 1) * lineAdvance));
+    if (vAlign == Label::VAlign::Center) {
+        return (boxHeight - blockHeight) / 2;
     }
+    if (vAlign == Label::VAlign::Bottom) {
+        return boxHeight - blockHeight;
+    }
+    return 0;
+}
+
+TextLayout layoutText(std::string_view utf8, const TextStyle& style) {
+    const int size = std::max(1, style.fontSize);
+    const bool fixedBox = style.dimensions.width > 0.0f || style.dimensions.height > 0.0f;
+    if (!style.shrinkToFit || !fixedBox) {
+        return layoutAt(utf8, style, size, false);
+    }
+    // A layout that passes its fit check is complete.
+    TextLayout first = layoutAt(utf8, style, size, true);
+    if (first.fits) {
+        return first;
+    }
+    std::size_t work = first.measuredBytes;
     // Largest size that fits; size 1 when none does.
+    std::optional<TextLayout> best;
     int lo = 1;
-    int hi = std::max(1, style.fontSize) - 1;
-    best = layoutAt(utf8, style, 1, &fits);
+    int hi = size - 1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        TextLayout candidate = layoutAt(utf8, style, mid, &fits);
-        if (fits) {
+        // Size 1 is tried last and is the answer whether or not it fits.
+        TextLayout candidate = layoutAt(utf8, style, mid, mid > 1);
+        work += candidate.measuredBytes;
+        if (candidate.fits) {
             best = std::move(candidate);
             lo = mid + 1;
         } else {
+            if (mid == 1) {
+                best = std::move(candidate);
+            }
             hi = mid - 1;
         }
     }
-    return best;
+    if (!best) {
+        best = layoutAt(utf8, style, 1, false);
+        work += best->measuredBytes;
+    }
+    best->measuredBytes = work;
+    return std::move(*best);
 }
 
-Image rasterise(const TextLayout& layout, const TextStyle& style) {
+int measureLine(const std::string& fontPath, int fontSize, std::string_view utf8) {
+    TTF_Font* font = openFont(fontPath, fontSize);
+    return font == nullptr ? 0 : Measurer(font).width(utf8);
+}
+
+Picture rasterise(const TextLayout& layout, const TextStyle& style) {
     const int w = layout.boxWidth;
     const int h = layout.boxHeight;
-    if (w <= 0 || h <= 0 || !layout.hasInk()) {
+    if (!layout.hasInk()) {
         return {};
     }
-    Image image(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0), true);
     TTF_Font* font = openFont(style.fontPath, layout.fontSize);
     if (font == nullptr) {
-        return image;
+        return {};
     }
     const int n = static_cast<int>(layout.lines.size());
-    const int textHeight = n * layout.lineSkip + static_cast<int>(std::lround((n - 1) * style.lineSpacing));
-    int top = 0;
-    if (style.vAlign == Label::VAlign::Center) {
-        top = (h - textHeight) / 2;
-    } else if (style.vAlign == Label::VAlign::Bottom) {
-        top = h - textHeight;
-    }
-    const float alphaScale = style.color.a / 255.0f;
-    auto& px = image.pixels();
+    const int top = layout.blockTop(style.vAlign);
+    auto lineTop = [&](int i) { return top + static_cast<int>(std::lround(i * layout.lineAdvance)); };
+
+    // A canvas that holds the box and every line's row (with room for
+    // glyphs that reach past it), cut to the largest picture; the picture is
+    // then the part of it that covers the box and the ink.
+    const int pad = layout.lineSkip / 2 + 2;
+    PixelRect canvas{0, 0, w, h};
     for (int i = 0; i < n; ++i) {
         const auto& line = layout.lines[static_cast<std::size_t>(i)];
-        if (line.text.empty()) {
+        const int x0 = lineStart(style.hAlign, w, line.width);
+        canvas.left = std::min(canvas.left, x0 - pad);
+        canvas.right = std::max(canvas.right, x0 + line.width + pad);
+        canvas.top = std::min(canvas.top, lineTop(i) - pad);
+        canvas.bottom = std::max(canvas.bottom, lineTop(i) + layout.lineSkip + pad);
+    }
+    canvas.right = std::min(canvas.right, canvas.left + kMaxPictureSide);
+    canvas.bottom = std::min(canvas.bottom, canvas.top + kMaxPictureSide);
+    canvas.bottom = std::min(canvas.bottom, canvas.top + static_cast<int>(kMaxPicturePixels / canvas.width()));
+
+    const auto cw = static_cast<std::size_t>(canvas.width());
+    std::vector<std::uint8_t> px(cw * static_cast<std::size_t>(canvas.height()) * 4, 0);
+    PixelRect ink{canvas.right, canvas.bottom, canvas.left, canvas.top};
+    const float alphaScale = style.color.a / 255.0f;
+    for (int i = 0; i < n; ++i) {
+        const auto& line = layout.lines[static_cast<std::size_t>(i)];
+        const int y0 = lineTop(i);
+        if (line.text.empty() || y0 >= canvas.bottom) {
             continue;
         }
-        const int y0 = top + static_cast<int>(std::lround(i * (layout.lineSkip + style.lineSpacing)));
-        int x0 = 0;
-        if (style.hAlign == Label::HAlign::Center) {
-            x0 = (w - line.width) / 2;
-        } else if (style.hAlign == Label::HAlign::Right) {
-            x0 = w - line.width;
-        }
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-            TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255}), SDL_FreeSurface);
+        const int x0 = lineStart(style.hAlign, w, line.width);
+        const std::string text(visibleStart(font, line.text, line.width, canvas.right - x0));
+        SurfacePtr rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}), SDL_FreeSurface);
         if (!rendered) {
             continue;
         }
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-            SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
         if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
             continue;
         }
         const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
         for (int sy = 0; sy < rgba->h; ++sy) {
             const int dy = y0 + sy;
-            if (dy < 0 || dy >= h) {
+            if (dy < canvas.top || dy >= canvas.bottom) {
                 continue;
             }
             for (int sx = 0; sx < rgba->w; ++sx) {
                 const int dx = x0 + sx;
-                if (dx < 0 || dx >= w) {
+                if (dx < canvas.left || dx >= canvas.right) {
                     continue;
                 }
                 const float cover = src[sy * rgba->pitch + sx * 4 + 3] / 255.0f * alphaScale;
                 if (cover <= 0.0f) {
                     continue;
                 }
+                ink.left = std::min(ink.left, dx);
+                ink.right = std::max(ink.right, dx + 1);
+                ink.top = std::min(ink.top, dy);
+                ink.bottom = std::max(ink.bottom, dy + 1);
                 // Source over destination, premultiplied.
-                std::uint8_t* d = &px[(static_cast<std::size_t>(dy) * w + dx) * 4];
+                std::uint8_t* d =
+                    &px[(static_cast<std::size_t>(dy - canvas.top) * cw + static_cast<std::size_t>(dx - canvas.left)) *
+                        4];
                 const float keep = 1.0f - cover;
                 d[0] = static_cast<std::uint8_t>(std::lround(style.color.r * cover + d[0] * keep));
                 d[1] = static_cast<std::uint8_t>(std::lround(style.color.g * cover + d[1] * keep));
@@ -220,7 +543,24 @@ Image rasterise(const TextLayout& layout, const TextStyle& style) {
         }
         SDL_UnlockSurface(rgba.get());
     }
-    return image;
+
+    PixelRect picture{std::min(0, ink.left), std::min(0, ink.top), std::max(w, ink.right), std::max(h, ink.bottom)};
+    picture.left = std::max(picture.left, canvas.left);
+    picture.top = std::max(picture.top, canvas.top);
+    picture.right = std::min(picture.right, canvas.right);
+    picture.bottom = std::min(picture.bottom, canvas.bottom);
+    if (picture.width() <= 0 || picture.height() <= 0) {
+        return {};
+    }
+    const auto pw = static_cast<std::size_t>(picture.width());
+    std::vector<std::uint8_t> out(pw * static_cast<std::size_t>(picture.height()) * 4);
+    for (int y = picture.top; y < picture.bottom; ++y) {
+        const std::uint8_t* from =
+            &px[(static_cast<std::size_t>(y - canvas.top) * cw + static_cast<std::size_t>(picture.left - canvas.left)) *
+                4];
+        std::copy(from, from + pw * 4, &out[static_cast<std::size_t>(y - picture.top) * pw * 4]);
+    }
+    return {Image(picture.width(), picture.height(), std::move(out), true), picture.left, picture.top};
 }
 
 }  // namespace engine::ttf
