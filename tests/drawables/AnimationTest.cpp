@@ -132,7 +132,9 @@ TEST_F(AnimationTest, MissingFramePictureShowsThePlaceholderWithOneWarning) {
     animation->addSpriteFrameWithFile("no_such_frame.png");
     animation->addSpriteFrameWithFile("no_such_frame.png");
     ASSERT_EQ(animation->getFrames().size(), 2u);
-    EXPECT_EQ(animation->getFrames()[0].texture.get(), Sprite::placeholderTexture());
+    // The placeholder named for the frame's file, as a sprite of that file shows.
+    EXPECT_EQ(animation->getFrames()[0].texture.get(), Sprite::placeholderTexture("no_such_frame.png"));
+    EXPECT_NE(animation->getFrames()[0].texture.get(), Sprite::placeholderTexture());
     EXPECT_EQ(log.warnings().size(), 1u);
 
     // Not a sprite: the animation runs its time and changes nothing.

@@ -35,7 +35,7 @@ void Animation::addSpriteFrameWithFile(const std::string& file) {
         } else {
             log::warningOnce(kTag, "frame:" + file, message);
         }
-        texture = Sprite::placeholderTexture();
+        texture = Sprite::placeholderTexture(file);
     }
     addFrame({texture, Rect(), 1.0f, file});
 }

@@ -1,6 +1,6 @@
 #include "engine/render/Sprite.h"
 
-#include <vector>
+#include <map>
 
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
@@ -8,12 +8,19 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "render/Placeholder.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "sprite";
-constexpr int kPlaceholderSide = 64;
+// Named placeholders kept at once; past that, those no sprite shows any more
+// are dropped, and when all are shown, further names get the plain checker.
+constexpr std::size_t kMaxNamedPlaceholders = 512;
+
+RefPtr<Texture2D> placeholderFor(const std::string& name) {
+    return RefPtr<Texture2D>(Texture2D::createWithImage(placeholder::draw(name)));
+}
 
 }  // namespace
 
@@ -81,23 +88,26 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 }
 
 Texture2D* Sprite::placeholderTexture() {
-    static RefPtr<Texture2D> checker = [] {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPlaceholderSide * kPlaceholderSide * 4));
-        for (int y = 0; y < kPlaceholderSide; ++y) {
-            for (int x = 0; x < kPlaceholderSide; ++x) {
-                // Magenta and white squares of 8 pixels: plainly not a real picture.
-                const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
-                std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kPlaceholderSide + x) * 4)];
-                p[0] = 255;
-                p[1] = magenta ? 0 : 255;
-                p[2] = 255;
-                p[3] = 255;
-            }
-        }
-        return RefPtr<Texture2D>(Texture2D::createWithData(
-            pixels.data(), pixels.size(), Texture2D::PixelFormat::RGBA8888, kPlaceholderSide, kPlaceholderSide));
-    }();
+    static RefPtr<Texture2D> checker = placeholderFor({});
     return checker.get();
+}
+
+Texture2D* Sprite::placeholderTexture(const std::string& file) {
+    const std::string name = placeholder::shownName(file);
+    if (name.empty()) {
+        return placeholderTexture();
+    }
+    static std::map<std::string, RefPtr<Texture2D>> named;
+    if (auto it = named.find(name); it != named.end()) {
+        return it->second.get();
+    }
+    if (named.size() >= kMaxNamedPlaceholders) {
+        std::erase_if(named, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+        if (named.size() >= kMaxNamedPlaceholders) {
+            return placeholderTexture();
+        }
+    }
+    return named.emplace(name, placeholderFor(name)).first->second.get();
 }
 
 bool Sprite::loadFile(const std::string& file) {
@@ -116,7 +126,7 @@ bool Sprite::loadFile(const std::string& file) {
         } else {
             log::warningOnce(kTag, path, message);
         }
-        texture = placeholderTexture();
+        texture = placeholderTexture(file);
     }
     useTexture(texture);
     setTextureRect(Rect({0.0f, 0.0f}, texture->getContentSize()));

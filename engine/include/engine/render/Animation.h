@@ -30,7 +30,7 @@ public:
     bool init(float delayPerUnit, unsigned loops);
 
     // A whole picture file through the texture cache; a missing one shows
-    // the sprite placeholder (one warning per file).
+    // the sprite placeholder with its name (one warning per file).
     void addSpriteFrameWithFile(const std::string& file);
     // A rectangle of a texture (no size: the whole texture).
     void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect = {});

@@ -16,7 +16,7 @@ class Texture2D;
 class Sprite : public Node {
 public:
     // A missing or undecodable file gives a sprite showing a checker box
-    // (64 x 64) and one warning per file; never nullptr.
+    // (64 x 64) with the file's name, and one warning per file; never nullptr.
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
@@ -60,8 +60,11 @@ public:
     // a program.
     virtual void updateColor() {}
 
-    // The checker box missing pictures show.
+    // The checker box missing pictures show: plain, or with the name of
+    // `file` (without folder and extension) written on it; one texture per
+    // name, made once.
     static Texture2D* placeholderTexture();
+    static Texture2D* placeholderTexture(const std::string& file);
 
 protected:
     // The four corners in world space with their colours and texture coordinates.
