@@ -96,6 +96,35 @@ bool isPng(std::span<const std::uint8_t> data) {
     return data.size() >= 4 && std::memcmp(data.data() + 1, "PNG", 3) == 0;
 }
 
+namespace {
+
+// Everything libpng may leave by longjmp: the caller's objects are reached
+// through references set before setjmp, and nothing here changes after it
+// and is read after the jump, so no local can be clobbered.
+bool readAll(png_structp png, png_infop info, Reader& reader, const ImageLimits& limits, Decoded& out,
+             std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_set_read_fn(png, &reader, onRead);
+    if (!readHeader(png, info, reader, limits)) {
+        return false;
+    }
+    out.width = static_cast<int>(png_get_image_width(png, info));
+    out.height = static_cast<int>(png_get_image_height(png, info));
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    out.rgba.resize(rowBytes * static_cast<std::size_t>(out.height));
+    rows.resize(static_cast<std::size_t>(out.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = out.rgba.data() + rowBytes * y;
+    }
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
 std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string& error, const ImageLimits& limits) {
     Reader reader;
     reader.data = data;
@@ -104,29 +133,12 @@ std::optional<Decoded> decodePng(std::span<const std::uint8_t> data, std::string
         error = "out of memory";
         return std::nullopt;
     }
-    // Objects touched after setjmp live in memory (not registers), as a
-    // longjmp back here requires.
     Decoded out;
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(read.png())) != 0) {
+    if (!readAll(read.png(), read.info(), reader, limits, out, rows)) {
         error = reader.error;
         return std::nullopt;
     }
-    png_set_read_fn(read.png(), &reader, onRead);
-    if (!readHeader(read.png(), read.info(), reader, limits)) {
-        error = reader.error;
-        return std::nullopt;
-    }
-    out.width = static_cast<int>(png_get_image_width(read.png(), read.info()));
-    out.height = static_cast<int>(png_get_image_height(read.png(), read.info()));
-    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
-    out.rgba.resize(rowBytes * static_cast<std::size_t>(out.height));
-    rows.resize(static_cast<std::size_t>(out.height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = out.rgba.data() + rowBytes * y;
-    }
-    png_read_image(read.png(), rows.data());
-    png_read_end(read.png(), nullptr);
     return out;
 }
 
