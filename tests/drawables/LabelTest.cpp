@@ -146,6 +146,32 @@ TEST_F(LabelTest, ShrinkMakesOverflowingTextFitTheBox) {
     EXPECT_EQ(shrunk->getRenderedFontSize(), 40);
 }
 
+TEST_F(LabelTest, PictureGrowsPastTheBoxOnlyWhereTheInkIs) {
+    RefPtr<Label> label(
+        Label::createWithTTF("Hi", kFont, 24, Size{120, 40}, Label::HAlign::Center, Label::VAlign::Top));
+    EXPECT_EQ(label->getImageRect(), Rect(0, 0, 120, 40));
+
+    // Three lines in a box for one: the picture runs down past the box, the box stays.
+    label->setString("Hi\nHi\nHi");
+    EXPECT_EQ(label->getContentSize(), (Size{120, 40}));
+    const Rect grown = label->getImageRect();
+    EXPECT_EQ(grown.getMinX(), 0);
+    EXPECT_EQ(grown.getMaxX(), 120);
+    EXPECT_EQ(grown.getMaxY(), 40);
+    EXPECT_LT(grown.getMinY(), -30);
+    EXPECT_EQ(label->getImage().height(), static_cast<int>(grown.size.height));
+    const Ink ink = inkOf(label->getImage());
+    EXPECT_GT(ink.maxY, label->getImage().height() - 10) << "the last line reaches the picture's bottom";
+
+    // Drawn as one quad over the picture, placed by the box.
+    label->setPosition(100, 50);
+    drawables_test::RecordingRenderer renderer;
+    label->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_EQ(renderer.calls[0].vertices[0].position, (Vec2{100 - 60, 50 - 20 + grown.getMinY()}));
+    EXPECT_EQ(renderer.calls[0].vertices[3].position, (Vec2{100 + 60, 50 + 20}));
+}
+
 TEST_F(LabelTest, TextColourIsPremultipliedIntoTheInk) {
     RefPtr<Label> label(Label::createWithTTF("Ink", kFont, 40));
     label->setTextColor(Color4B{255, 0, 0, 128});

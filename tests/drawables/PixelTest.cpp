@@ -51,6 +51,27 @@ protected:
     Scene* scene = nullptr;
 };
 
+// Runs of rows (design y, bottom first) with clearly green ink between x0 and x1.
+struct InkRun {
+    int bottom, top;  // inclusive
+    int height() const { return top - bottom + 1; }
+};
+std::vector<InkRun> inkRuns(const Image& image, int x0, int x1) {
+    std::vector<InkRun> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) {
+            ink = image.at(x, image.height() - 1 - y).g > 96;
+        }
+        if (ink && !runs.empty() && runs.back().top == y - 1) {
+            runs.back().top = y;
+        } else if (ink) {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
+}
+
 #define CAPTURE_OR_SKIP(image)                    \
     std::optional<Image> image = capture();       \
     if (!image)                                   \
@@ -104,6 +125,68 @@ TEST_F(PixelTest, LabelInkLandsInsideItsBox) {
     }
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
+}
+
+// Capitals only: every line's ink is one run of rows of the same height.
+TEST_F(PixelTest, TwoLineTitleAtSpacingMinus20ShowsBothLinesWhole) {
+    for (float size : {12.0f, 14.0f}) {
+        Label* one = Label::createWithTTF("HHHH", DOVETIDE_FALLBACK_FONT_FOR_TESTS, size);
+        one->setTextColor(Color4B{0, 255, 0, 255});
+        one->setAnchorPoint({0.5f, 0.0f});  // on whole pixels, as the two-line box below is
+        one->setPosition(200, 150);
+        scene->addChild(one);
+        CAPTURE_OR_SKIP(single);
+        const std::vector<InkRun> line = inkRuns(*single, 100, 300);
+        ASSERT_EQ(line.size(), 1u) << size;
+        const float lineSkip = one->getContentSize().height;
+        scene->removeAllChildren();
+
+        Label* two = Label::createWithTTF("HHHH\nHHHH", DOVETIDE_FALLBACK_FONT_FOR_TESTS, size, {},
+                                          Label::HAlign::Center, Label::VAlign::Center);
+        two->setTextColor(Color4B{0, 255, 0, 255});
+        two->setLineSpacing(-20);
+        two->setPosition(200, 150);
+        scene->addChild(two);
+        // The box keeps its size: two line skips pulled together by 20.
+        EXPECT_EQ(two->getContentSize().height, 2 * lineSkip - 20) << size;
+        CAPTURE_OR_SKIP(image);
+        const std::vector<InkRun> runs = inkRuns(*image, 100, 300);
+        ASSERT_EQ(runs.size(), 2u) << size << ": the lines are cut or drawn over each other";
+        for (const InkRun& run : runs) {
+            EXPECT_EQ(run.height(), line[0].height()) << size << ": a line is cut";
+        }
+        // Centred on the label's position, as the box is.
+        EXPECT_NEAR((runs.front().bottom + runs.back().top) / 2.0f, 150.0f, 2.0f) << size;
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(PixelTest, FixedBoxTooSmallShowsTheLastLineWhole) {
+    Label* one = Label::createWithTTF("HHH", DOVETIDE_FALLBACK_FONT_FOR_TESTS, 20);
+    one->setTextColor(Color4B{0, 255, 0, 255});
+    one->setAnchorPoint({0.5f, 0.0f});
+    one->setPosition(200, 150);
+    scene->addChild(one);
+    CAPTURE_OR_SKIP(single);
+    const std::vector<InkRun> line = inkRuns(*single, 0, 400);
+    ASSERT_EQ(line.size(), 1u);
+    scene->removeAllChildren();
+
+    // Three lines of 24 in a box 40 high, from the top: the box holds one and a half.
+    Label* label = Label::createWithTTF("HHH\nHHH\nHHH", DOVETIDE_FALLBACK_FONT_FOR_TESTS, 20, Size{200, 40},
+                                        Label::HAlign::Left, Label::VAlign::Top);
+    label->setTextColor(Color4B{0, 255, 0, 255});
+    label->setPosition(200, 150);  // box from (100, 130) to (300, 170)
+    scene->addChild(label);
+    EXPECT_EQ(label->getContentSize(), (Size{200, 40}));
+    CAPTURE_OR_SKIP(image);
+    const std::vector<InkRun> runs = inkRuns(*image, 0, 400);
+    ASSERT_EQ(runs.size(), 3u);
+    for (const InkRun& run : runs) {
+        EXPECT_EQ(run.height(), line[0].height());
+    }
+    EXPECT_LE(runs.back().top, 170);   // the first line starts at the box's top
+    EXPECT_LT(runs.front().top, 130);  // the last one is wholly below the box
 }
 
 TEST_F(PixelTest, ParticlesShowAroundTheEmitter) {

@@ -276,52 +276,65 @@ private:
     }
 
     // Bytes of the longest start of `s` (whole characters, at least one, at
-    // most a line's bytes) that fits the box, and its width: doubling, then
-    // halving, so a line costs a few measurements of its own length.
+    // most a line's bytes) that fits the box, and its width. The search
+    // starts from the previous piece's length (or a sample's), then steps
+    // out by doubling and halves back, so a line costs a few measurements of
+    // its own length.
     std::pair<std::size_t, int> longestFit(std::string_view s) {
-        const std::size_t limit = boundaryAtOrBefore(s, maxLineBytes_);
-        auto endAfter = [&](std::size_t chars) {
-            std::size_t at = 0;
-            for (std::size_t k = 0; k < chars && at < s.size(); ++k) {
-                const std::size_t next = at + charLength(s, at);
-                if (next > limit && at > 0) {
+        const std::size_t limit = std::max(boundaryAtOrBefore(s, maxLineBytes_), charLength(s, 0));
+        std::vector<std::size_t> ends;  // ends[k - 1]: the bytes of the first k characters
+        for (std::size_t at = 0; at < limit; at += charLength(s, at)) {
+            ends.push_back(at + charLength(s, at));
+        }
+        const std::size_t count = ends.size();
+        std::vector<int> widths(count + 1, -1);
+        auto fits = [&](std::size_t k) {
+            if (widths[k] < 0) {
+                widths[k] = measure_.width(s.substr(0, ends[k - 1]));
+            }
+            return widths[k] <= fixedWidth_;
+        };
+        std::size_t guess = lastCutChars_;
+        if (guess == 0) {
+            const std::size_t sample = std::min<std::size_t>(count, 16);
+            const int sampleWidth = measure_.width(s.substr(0, ends[sample - 1]));
+            guess = sampleWidth > 0
+                        ? sample * static_cast<std::size_t>(fixedWidth_) / static_cast<std::size_t>(sampleWidth)
+                        : count;
+        }
+        guess = std::clamp<std::size_t>(guess, 1, count);
+        std::size_t lo = 1;          // fits (one character always goes in)
+        std::size_t hi = count + 1;  // does not fit, or past the end
+        if (guess == 1 || fits(guess)) {
+            lo = guess;
+            for (std::size_t step = 1; lo < count; step *= 2) {
+                const std::size_t next = std::min(count, lo + step);
+                if (!fits(next)) {
+                    hi = next;
                     break;
                 }
-                at = next;
+                lo = next;
             }
-            return at;
-        };
-        std::size_t good = endAfter(1);
-        int goodWidth = measure_.width(s.substr(0, good));
-        std::size_t goodChars = 1;
-        std::size_t badChars = 0;
-        while (badChars == 0) {
-            const std::size_t end = endAfter(goodChars * 2);
-            if (end == good) {
-                return {good, goodWidth};  // the end of the word, or of a line's bytes
-            }
-            const int width = measure_.width(s.substr(0, end));
-            if (width <= fixedWidth_) {
-                good = end;
-                goodWidth = width;
-                goodChars *= 2;
-            } else {
-                badChars = goodChars * 2;
+        } else {
+            hi = guess;
+            for (std::size_t step = 1; hi - 1 > lo; step *= 2) {
+                const std::size_t next = hi - std::min(step, hi - 1 - lo);
+                if (fits(next)) {
+                    lo = next;
+                    break;
+                }
+                hi = next;
             }
         }
-        while (badChars - goodChars > 1) {
-            const std::size_t mid = goodChars + (badChars - goodChars) / 2;
-            const std::size_t end = endAfter(mid);
-            const int width = measure_.width(s.substr(0, end));
-            if (width <= fixedWidth_) {
-                good = end;
-                goodWidth = width;
-                goodChars = mid;
-            } else {
-                badChars = mid;
-            }
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
         }
-        return {good, goodWidth};
+        lastCutChars_ = lo;
+        if (widths[lo] < 0) {
+            widths[lo] = measure_.width(s.substr(0, ends[lo - 1]));
+        }
+        return {ends[lo - 1], widths[lo]};
     }
 
     Measurer measure_;
@@ -334,6 +347,7 @@ private:
     int spaceWidth_ = 0;
     int margin_ = 0;
     bool heightGrows_ = true;
+    std::size_t lastCutChars_ = 0;
     bool cutWord_ = false;
     bool doesNotFit_ = false;
     bool stopped_ = false;
