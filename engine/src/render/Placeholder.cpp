@@ -93,13 +93,23 @@ void writeName(Image& box, std::string_view name) {
             break;
         }
     }
+    if (!layout.fits) {
+        // Even the smallest letters overflow: the lines that fit, from the start.
+        const auto room = static_cast<std::size_t>(
+            std::max(1.0f, std::floor((kTextHeight - layout.lineSkip) / layout.lineAdvance) + 1.0f));
+        std::string kept;
+        for (std::size_t i = 0; i < std::min(room, layout.lines.size()); ++i) {
+            kept += (i == 0 ? "" : "\n") + layout.lines[i].text;
+        }
+        layout = ttf::layoutText(kept, style);
+    }
     if (!layout.hasInk()) {
         return;
     }
     const ttf::Picture text = ttf::rasterise(layout, style);
     // A light band behind the lines' rows, then the letters.
     const int n = static_cast<int>(layout.lines.size());
-    const int bandTop = std::max(1, kTextTop + layout.blockTop(style.vAlign) - 1);
+    const int bandTop = std::max(kTextTop - 1, kTextTop + layout.blockTop(style.vAlign) - 1);
     const int bandBottom = std::min(kSide - 1, kTextTop + layout.blockTop(style.vAlign) + layout.lineSkip +
                                                    static_cast<int>(std::lround((n - 1) * layout.lineAdvance)) + 1);
     for (int y = bandTop; y < bandBottom; ++y) {
@@ -114,7 +124,7 @@ void writeName(Image& box, std::string_view name) {
             const int bx = kTextLeft + text.left + x;
             const int by = kTextTop + text.top + y;
             const Image::Pixel s = text.image.at(x, y);
-            if (s.a == 0 || bx < 1 || by < 1 || bx >= kSide - 1 || by >= kSide - 1) {
+            if (s.a == 0 || bx < 1 || by < bandTop || bx >= kSide - 1 || by >= kSide - 1) {
                 continue;
             }
             Image::Pixel p = box.at(bx, by);

@@ -18,8 +18,11 @@ constexpr const char* kTag = "sprite";
 // are dropped, and when all are shown, further names get the plain checker.
 constexpr std::size_t kMaxNamedPlaceholders = 512;
 
+// Always RGBA8888, whatever the default format is when a name is first missed.
 RefPtr<Texture2D> placeholderFor(const std::string& name) {
-    return RefPtr<Texture2D>(Texture2D::createWithImage(placeholder::draw(name)));
+    const Image box = placeholder::draw(name);
+    return RefPtr<Texture2D>(Texture2D::createWithData(box.pixels().data(), box.pixels().size(),
+                                                       Texture2D::PixelFormat::RGBA8888, box.width(), box.height()));
 }
 
 }  // namespace
