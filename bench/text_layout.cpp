@@ -16,7 +16,7 @@ using namespace engine;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 
-// Words of several lengths, a space between them, a line break now and then.
+// Words of several lengths, a space between them.
 std::string sampleText(std::size_t bytes) {
     static const char* const words[] = {"the",   "little", "ones",     "make",   "a",      "garland",
                                         "of",    "yellow", "marigold", "petals", "for",    "the",
@@ -25,7 +25,7 @@ std::string sampleText(std::size_t bytes) {
     text.reserve(bytes + 16);
     for (std::size_t i = 0; text.size() < bytes; ++i) {
         text += words[i % std::size(words)];
-        text += i % 97 == 96 ? '\n' : ' ';
+        text += ' ';
     }
     text.resize(bytes);
     return text;
@@ -54,24 +54,9 @@ RefPtr<Label> makeLabel(const Case& c) {
     return label;
 }
 
-void BM_LabelLayout(benchmark::State& state) {
-    const Case& c = kCases[state.range(0)];
-    const std::string text = sampleText(c.bytes);
-    const std::string other = text.substr(1);
-    RefPtr<Label> label = makeLabel(c);
-    bool flip = false;
-    for (auto _ : state) {
-        label->setString((flip = !flip) ? text : other);  // a change lays the text out again
-        benchmark::DoNotOptimize(label->getLineCount());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
-    state.counters["lines"] = label->getLineCount();
-    state.counters["size"] = label->getRenderedFontSize();
-}
-BENCHMARK(BM_LabelLayout)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
-
-// Layout and the picture, as the first frame showing the label does.
-void BM_LabelPicture(benchmark::State& state) {
+// Sets the text again and again (a change lays it out anew), with or without
+// making the picture, as the first frame showing the label does.
+void setTextRepeatedly(benchmark::State& state, bool withPicture) {
     const Case& c = kCases[state.range(0)];
     const std::string text = sampleText(c.bytes);
     const std::string other = text.substr(1);
@@ -79,11 +64,21 @@ void BM_LabelPicture(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         label->setString((flip = !flip) ? text : other);
-        benchmark::DoNotOptimize(label->getImage().width());
+        benchmark::DoNotOptimize(withPicture ? label->getImage().width() : label->getLineCount());
     }
-    state.counters["picture_w"] = label->getImage().width();
-    state.counters["picture_h"] = label->getImage().height();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+    state.counters["lines"] = label->getLineCount();
+    state.counters["size"] = label->getRenderedFontSize();
+    if (withPicture) {
+        state.counters["picture_w"] = label->getImage().width();
+        state.counters["picture_h"] = label->getImage().height();
+    }
 }
+
+void BM_LabelLayout(benchmark::State& state) { setTextRepeatedly(state, false); }
+BENCHMARK(BM_LabelLayout)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+void BM_LabelPicture(benchmark::State& state) { setTextRepeatedly(state, true); }
 BENCHMARK(BM_LabelPicture)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 }  // namespace
