@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Label.h"
 #include "render/ttf/TextLayout.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -99,11 +99,7 @@ TEST(TextLayoutWork, VeryLongTextsAreLaidOutInBoundedWork) {
 
 TEST(TextLayoutWork, ALabelOfTwentyMegabytesShowsItsStartWithOneWarning) {
     testing_support::World world;
-    std::vector<std::string> warnings;
-    const log::Sink previous = log::setSink([&](log::Level level, std::string_view, std::string_view message) {
-        if (level == log::Level::Warning)
-            warnings.emplace_back(message);
-    });
+    testing_support::LogCapture log;
     const std::string text = words(20 * kMegabyte);
     RefPtr<Label> label(Label::createWithTTF(text, DOVETIDE_FALLBACK_FONT_FOR_TESTS, 40, Size{710, 350}));
     label->setOverflow(Label::Overflow::Shrink);
@@ -111,6 +107,5 @@ TEST(TextLayoutWork, ALabelOfTwentyMegabytesShowsItsStartWithOneWarning) {
     EXPECT_GE(label->getRenderedFontSize(), 1);
     EXPECT_FALSE(label->getImage().empty());
     EXPECT_EQ(label->getImage().width(), 710);
-    log::setSink(previous);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
