@@ -100,6 +100,15 @@ TEST_F(Misuse, EachMisuseWarnsOnceAndChangesNothing) {
              return top->getParent() == s && low->getChildrenCount() == 0;
          },
          "is an ancestor of"},
+        {"a child for a removed node",
+         [](Scene* s) {
+             RefPtr<Node> gone(named("gone"));
+             s->addChild(gone.get());
+             gone->removeFromParent();
+             gone->addChild(named("late"));
+             return gone->getChildrenCount() == 0;
+         },
+         "which was removed with cleanup"},
         {"removing a stranger",
          [](Scene* s) {
              Node* stranger = named("stranger");

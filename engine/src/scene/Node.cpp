@@ -94,6 +94,12 @@ bool Node::canAdopt(const Node* child) const {
         })) {
         return false;
     }
+    if (failIf(cleanedUp_, kTag, [this, child] {
+            return "addChild: " + child->getDescription() + " added to " + getDescription() +
+                   ", which was removed with cleanup: it would never run";
+        })) {
+        return false;
+    }
     for (const Node* up = parent_; up != nullptr; up = up->parent_) {
         if (failIf(up == child, kTag, [this, child] {
                 return "addChild: " + child->getDescription() + " is an ancestor of " + getDescription();
