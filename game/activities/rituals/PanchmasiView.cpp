@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "activities/rituals/PanchmasiView_Hand.h"
 #include "activities/rituals/TurnOverPrompt.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -15,6 +14,7 @@
 #include "services/Particle.h"
 #include "services/StageSpace.h"
 #include "services/TextToSpeechController.h"
+#include "shell/LevelCatalogue.h"
 
 using namespace engine;
 
@@ -475,8 +475,11 @@ void PanchmasiView::finishMaking() {
     for (Sprite* bowl : bowls) {
         bowl->setVisible(false);
     }
+    // On to the tying, the level's next part.
     backgroundSprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                                     Director::getInstance().replaceScene(TransitionFade::create(
-                                                         0.5f, PanchmasiView_Hand::createScene()));
+                                                     if (SceneFactoryFn next = catalogue::nextPart(1, 1)) {
+                                                         Director::getInstance().replaceScene(
+                                                             TransitionFade::create(0.5f, next()));
+                                                     }
                                                  })));
 }

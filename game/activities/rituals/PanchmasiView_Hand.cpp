@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "activities/rituals/PanchmasiView_Decoration.h"
 #include "activities/rituals/TurnOverPrompt.h"
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
@@ -12,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
 #include "services/TextToSpeechController.h"
+#include "shell/LevelCatalogue.h"
 
 using namespace engine;
 
@@ -134,8 +134,11 @@ void PanchmasiView_Hand::tie(int taps) {
         }
         return;
     }
+    // On to the decoration, the level's next part.
     backgroundSprite->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
-                                                     Director::getInstance().replaceScene(TransitionFade::create(
-                                                         0.5f, PanchmasiView_Decoration::createScene()));
+                                                     if (SceneFactoryFn next = catalogue::nextPart(1, 2)) {
+                                                         Director::getInstance().replaceScene(
+                                                             TransitionFade::create(0.5f, next()));
+                                                     }
                                                  })));
 }
