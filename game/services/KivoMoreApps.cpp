@@ -286,7 +286,7 @@ Sprite* KivoMoreApps::iconSpriteOf(int index) {
 
 void KivoMoreApps::onIconDownloaded(const std::string& destination, bool succeeded) {
     if (succeeded && !Image::load(destination, MoreAppsIcons::limits())) {
-        log::warning(kTag, "downloaded icon is not a picture, removed: " + destination);
+        log::info(kTag, "downloaded icon removed (the decoder said why): " + destination);
         FileUtils::instance().removeFile(destination);
     }
     auto it = downloads_.find(destination);

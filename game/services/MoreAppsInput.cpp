@@ -128,6 +128,12 @@ private:
 
 std::optional<StringList> parseStringList(const std::string& json, std::size_t limit, std::size_t maxBytes,
                                           std::string* why) {
+    if (json.size() > kMaxListBytes) {
+        if (why != nullptr) {
+            *why = "longer than " + std::to_string(kMaxListBytes) + " bytes";
+        }
+        return std::nullopt;
+    }
     StringList list;
     bool notArray = false;
     std::string refusal = engine::json::parseTolerant(json, [&](std::string_view current) {

@@ -27,6 +27,9 @@ std::optional<engine::Color3B> parseHexColour(std::string_view text);
 // A longer element reads as "": no label is laid out from megabytes of text.
 constexpr std::size_t kMaxTextBytes = 256;
 constexpr std::size_t kMaxLinkBytes = 2048;
+// Longest list text: a hundred links at their cap, written with escapes,
+// fit. A longer text is refused unread, so that no list costs a long parse.
+constexpr std::size_t kMaxListBytes = std::size_t{1} << 20;
 
 struct StringList {
     std::vector<std::string> items;
@@ -36,8 +39,8 @@ struct StringList {
 
 // The elements of a JSON array, at most `limit`; an element that is not a
 // string, or is longer than `maxBytes`, reads as "". Nothing, and the reason
-// in `why` when given, when the text is not JSON, nests deeper than
-// engine::json::kMaxDepth or its root is not an array.
+// in `why` when given, when the text is longer than kMaxListBytes, is not
+// JSON, nests deeper than engine::json::kMaxDepth or its root is not an array.
 std::optional<StringList> parseStringList(const std::string& json, std::size_t limit, std::size_t maxBytes,
                                           std::string* why = nullptr);
 

@@ -137,12 +137,12 @@ TEST(IconDownload, BodiesThatAreNotPicturesAreDeleted) {
         EXPECT_EQ(world.server().hits(path), 1) << path;
         EXPECT_TRUE(filesIn(writable()).empty()) << path;
         EXPECT_FALSE(promo->hasIconFile(0)) << path;
-        // A body that came is refused aloud; an answer of no body leaves nothing to refuse.
+        // A body that came is refused aloud, once; an answer of no body leaves nothing to refuse.
         const std::vector<std::string> warnings = log.faults();
-        const bool refused = std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
-            return w.find("is not a picture, removed") != w.npos;
+        const auto refusals = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+            return w.find("cannot load picture '" + writable() + "icon0.png'") != w.npos;
         });
-        EXPECT_EQ(refused, std::string(path) != "/missing") << path;
+        EXPECT_EQ(refusals, std::string(path) != "/missing" ? 1 : 0) << path;
     }
 }
 

@@ -100,12 +100,13 @@ TEST(Lists, ElementsOverTheirCapReadAsEmptyWithOneWarningPerList) {
     testing_support::LogCapture expected;
     PromoWorld world;
     std::vector<App> apps = makeApps(3, world.server());
-    apps[0].name = std::string(1 << 20, 'N');
+    apps[0].name = std::string(500000, 'N');
     apps[1].name = std::string(more_apps::kMaxTextBytes + 1, 'n');
     apps[2].name = std::string(more_apps::kMaxTextBytes, 'k');
     apps[1].link = "https://apps.example/" + std::string(more_apps::kMaxLinkBytes, 'l');
     writeApps(apps);
-    prefs().setString("moreapp_account", jsonList({std::string(20 << 20, 'a'), "b", "c"}));
+    prefs().setString("moreapp_account", jsonList({std::string(300000, 'a'), "b", "c"}));
+    prefs().setString("moreapps_age", jsonList({std::string(20 << 20, 'g'), "4+", "4+"}));
     KivoMoreApps* promo = world.startOnline();
     EXPECT_EQ(promo->appCount, 3);
     EXPECT_EQ(promo->appNames[0], "");
@@ -115,8 +116,12 @@ TEST(Lists, ElementsOverTheirCapReadAsEmptyWithOneWarningPerList) {
     EXPECT_EQ(promo->appLinks[2], apps[2].link);
     EXPECT_EQ(promo->appAccounts[0], "");
     EXPECT_EQ(promo->appAccounts[1], "b");
-    ASSERT_EQ(world.warnings().size(), 3u);
+    EXPECT_TRUE(promo->listLoaded[7]) << "a list too long to read counts as read";
+    EXPECT_EQ(promo->appAges[1], "");
+    ASSERT_EQ(world.warnings().size(), 4u);
     EXPECT_NE(world.warnings()[0].find("moreapp_name: 2 element"), std::string::npos) << world.warnings()[0];
+    EXPECT_NE(world.warnings()[3].find("moreapps_age: list ignored (longer than"), std::string::npos)
+        << world.warnings()[3];
 }
 
 TEST(Lists, ListsReadOnceAreNotReadAgain) {

@@ -93,7 +93,7 @@ TEST(StringList, TextThatIsNotAJsonArrayGivesNothing) {
 TEST(StringList, ElementsOverTheCapReadAsEmptyAndAreCounted) {
     const std::string atCap(8, 'a');
     const std::string overCap(9, 'b');
-    auto list = more_apps::parseStringList(jsonList({atCap, overCap, std::string(1 << 20, 'c'), "d"}), 100, 8);
+    auto list = more_apps::parseStringList(jsonList({atCap, overCap, std::string(500000, 'c'), "d"}), 100, 8);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->items, (std::vector<std::string>{atCap, "", "", "d"}));
     EXPECT_EQ(list->tooLong, 2u);
@@ -101,6 +101,17 @@ TEST(StringList, ElementsOverTheCapReadAsEmptyAndAreCounted) {
     list = more_apps::parseStringList(jsonList({overCap, overCap, overCap}), 2, 8);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->tooLong, 2u) << "elements past the limit are not counted";
+}
+
+TEST(StringList, ATextOverTheListCapIsRefusedUnread) {
+    const std::string atCap = jsonList({std::string(more_apps::kMaxListBytes - 4, 'a')});
+    ASSERT_EQ(atCap.size(), more_apps::kMaxListBytes);
+    auto list = more_apps::parseStringList(atCap, 100, 8);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->tooLong, 1u);
+    std::string why;
+    EXPECT_FALSE(more_apps::parseStringList(jsonList({std::string(20 << 20, 'N')}), 100, 8, &why).has_value());
+    EXPECT_EQ(why, "longer than 1048576 bytes");
 }
 
 TEST(StringList, DeepNestingIsRefusedWithItsReason) {
@@ -111,7 +122,7 @@ TEST(StringList, DeepNestingIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"100000 levels", nestedArrays(100000)},
-        {"1000000 levels", nestedArrays(1000000)},
+        {"500000 levels", nestedArrays(500000)},
         {"200000 unclosed", nestedArrays(200000, "", false)},
         {"in an element", "[\"a\", " + nestedArrays(300) + "]"},
         {"objects", "[" + testing_support::nestedObjects(100000) + "]"},

@@ -274,19 +274,25 @@ TEST(HostPreferences, AValueNoPreferenceCanHoldCostsOnlyItsKey) {
     testing_support::World world;
     testing_support::LogCapture log;
     std::string error;
-    const bool applied = host::applyHostPreferences(R"({"a": true, "n": null, "nan": NaN, "inf": -Infinity,
-        "big": 1e999, "beyondFloat": 1e39, "list": ["x", NaN], "count": 3, "scaleRate": 0.5})",
-                                                    &error);
+    const bool applied =
+        host::applyHostPreferences(R"({"a": true, "n": null, "nan": NaN, "inf": -Infinity,
+        "big": 1e999, "beyondFloat": 1e39, "list": ["x", NaN], "count": 3, "scaleRate": 0.5,
+        "long": ")" + std::string(host::kMaxHostValueBytes + 1, 'N') +
+                                       R"(", "longList": [")" + std::string(host::kMaxHostValueBytes, 'L') + R"("],
+        "atTheCap": ")" + std::string(host::kMaxHostValueBytes, 'k') +
+                                       R"("})",
+                                   &error);
     const std::vector<std::string> warnings = log.warnings();
     ASSERT_TRUE(applied) << error;
     EXPECT_TRUE(prefs().getBool("a"));
     EXPECT_EQ(prefs().getInt("count"), 3);
     EXPECT_FLOAT_EQ(prefs().getFloat("scaleRate"), 0.5f);
-    for (const char* gone : {"n", "nan", "inf", "big", "beyondFloat", "list"}) {
+    EXPECT_EQ(prefs().getString("atTheCap").size(), host::kMaxHostValueBytes);
+    for (const char* gone : {"n", "nan", "inf", "big", "beyondFloat", "list", "long", "longList"}) {
         EXPECT_FALSE(prefs().has(gone)) << gone;
     }
     ASSERT_EQ(warnings.size(), 1u);
-    for (const char* named : {"\"n\"", "\"nan\"", "\"big\"", "and 1 more"}) {
+    for (const char* named : {"\"n\"", "\"nan\"", "\"big\"", "and 3 more"}) {
         EXPECT_NE(warnings[0].find(named), std::string::npos) << warnings[0];
     }
 }

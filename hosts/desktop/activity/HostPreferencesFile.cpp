@@ -1,9 +1,10 @@
 #include "activity/HostPreferencesFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
+#include <system_error>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -81,32 +82,40 @@ bool applyHostPreferences(const std::string& text, std::string* error) {
             prefs.setInt(key, v.GetInt());
         } else if (v.IsNumber() && finiteFloat(v.GetDouble())) {
             prefs.setFloat(key, static_cast<float>(v.GetDouble()));
-        } else if (v.IsString()) {
+        } else if (v.IsString() && v.GetStringLength() <= kMaxHostValueBytes) {
             prefs.setString(key, std::string(v.GetString(), v.GetStringLength()));
-        } else if ((v.IsArray() || v.IsObject()) && jsonText(v, nested)) {
+        } else if ((v.IsArray() || v.IsObject()) && jsonText(v, nested) && nested.size() <= kMaxHostValueBytes) {
             prefs.setString(key, std::move(nested));
         } else {
             dropped.push_back(key);
         }
     }
     if (!dropped.empty()) {
-        engine::log::warning(kTag,
-                             "dropped " + std::to_string(dropped.size()) +
-                                 " value(s) no preference can hold (null, NaN, out of range): " + quotedList(dropped));
+        engine::log::warning(
+            kTag, "dropped " + std::to_string(dropped.size()) +
+                      " value(s) no preference can hold (null, NaN, out of range, too long): " + quotedList(dropped));
     }
     prefs.flush();
     return true;
 }
 
 bool loadHostPreferences(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         return fail(error, path + ": cannot be read");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (size > kMaxHostPreferencesBytes) {
+        return fail(error, path + ": larger than " + std::to_string(kMaxHostPreferencesBytes) + " bytes");
+    }
+    // Read in one piece: the text may be large, and every copy of it counts.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        return fail(error, path + ": cannot be read");
+    }
     std::string why;
-    if (!applyHostPreferences(text.str(), &why)) {
+    if (!applyHostPreferences(text, &why)) {
         return fail(error, path + ": " + why);
     }
     return true;

@@ -5,15 +5,20 @@
 // as such; arrays and objects are stored as their JSON text in a string
 // preference, which is how the game reads its lists.
 
+#include <cstddef>
 #include <string>
 
 namespace host {
 
+// A larger file is refused unread; a longer text value (or array or object
+// written as text) costs its key.
+constexpr std::size_t kMaxHostPreferencesBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxHostValueBytes = std::size_t{1} << 20;
+
 // Writes every key into engine::Preferences; a value no preference can hold
-// (null, NaN, an infinity, a number beyond a float) costs only its key, with
-// one warning for them all. Text that is not a JSON object, or nests deeper
-// than engine::json::kMaxDepth, writes nothing: false, and `error` (when
-// given) says why.
+// (null, NaN, an infinity, a number beyond a float, a text longer than
+// kMaxHostValueBytes) costs only its key, with one warning for them all. Text that is not a JSON object, or nests
+// deeper than engine::json::kMaxDepth, writes nothing: false, and `error` (when given) says why.
 bool loadHostPreferences(const std::string& path, std::string* error = nullptr);
 bool applyHostPreferences(const std::string& jsonText, std::string* error = nullptr);
 
