@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 
 #include "engine/render/ParticleConfig.h"
+#include "support/BombPictures.h"
 #include "support/ParticleFiles.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,33 @@ TEST(ParticleConfig, InflatedTextureIsBounded) {
     EXPECT_LT(c.textureImageData.size(), 100000u);
     EXPECT_FALSE(c.decodeEmbeddedTexture());
     EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+TEST(ParticleConfig, AnEmbeddedPictureLargerThanAParticleNeedsIsRefusedFromItsHeader) {
+    const int side = ParticleConfig::kMaxEmbeddedTextureSide;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> picture;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a header of 4096 x 4096", testing_support::pngClaiming(4096, 4096), false},
+        {"one pixel over", testing_support::plainPng(side + 1, 2), false},
+        {"at the bound", testing_support::plainPng(side, 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ParticleConfig config;
+        config.name = c.what;
+        config.textureImageData = base64(zlibCompress(c.picture));
+        EXPECT_EQ(config.decodeEmbeddedTexture().has_value(), c.kept);
+        const std::vector<std::string> warnings = log.warnings();
+        ASSERT_EQ(warnings.size(), c.kept ? 0u : 1u);
+        if (!c.kept) {
+            EXPECT_NE(warnings[0].find("too large"), std::string::npos) << warnings[0];
+        }
+    }
 }
 
 TEST(ParticleConfig, MalformedInputIsRefusedWithOneWarning) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -235,6 +237,28 @@ TEST_F(TextureTest, SetTextureByFileSwitchesPictures) {
     sprite->setPosition(50, 50);
     scene()->addChild(sprite);
     EXPECT_TRUE(near(at(shot(), 50, 50), {0, 0, 255, 255}));
+}
+
+TEST_F(TextureTest, PicturesOfNoFileAreDecodedOnceByKeyEvenWhenRefused) {
+    TextureCache& cache = TextureCache::instance();
+    int decodes = 0;
+    auto good = [&decodes]() -> std::optional<Image> {
+        ++decodes;
+        return Image(2, 2, std::vector<std::uint8_t>(16, 255), true);
+    };
+    auto broken = [&decodes]() -> std::optional<Image> {
+        ++decodes;
+        return std::nullopt;
+    };
+    Texture2D* first = cache.addImage("embedded:a", good);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage("embedded:a", good), first);
+    EXPECT_EQ(cache.addImage("embedded:b", broken), nullptr);
+    EXPECT_EQ(cache.addImage("embedded:b", broken), nullptr);
+    EXPECT_EQ(decodes, 2) << "one decode a key, a refused one included";
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("embedded:b", broken), nullptr);
+    EXPECT_EQ(decodes, 3) << "an emptied cache tries again";
 }
 
 }  // namespace

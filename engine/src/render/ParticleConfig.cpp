@@ -308,6 +308,9 @@ std::optional<Image> ParticleConfig::decodeEmbeddedTexture() const {
         return std::nullopt;
     }
     const std::string key = name + " (embedded texture)";
+    ImageLimits limits;
+    limits.maxWidth = kMaxEmbeddedTextureSide;
+    limits.maxHeight = kMaxEmbeddedTextureSide;
     auto warn = [&key](const char* why) {
         log::warningOnce(kTag, key, "cannot read " + key + ": " + why);
         return std::nullopt;
@@ -318,13 +321,13 @@ std::optional<Image> ParticleConfig::decodeEmbeddedTexture() const {
     }
     // Some tools embed the picture file itself, without compression.
     if (startsWith(*packed, "\x89PNG") || startsWith(*packed, "\xFF\xD8\xFF")) {
-        return Image::decode(*packed, key);
+        return Image::decode(*packed, key, limits);
     }
     const auto picture = image::inflateBounded(*packed, kMaxTextureBytes);
     if (!picture) {
         return warn("not a complete gzip or zlib stream, or too large");
     }
-    return Image::decode(*picture, key);
+    return Image::decode(*picture, key, limits);
 }
 
 }  // namespace engine

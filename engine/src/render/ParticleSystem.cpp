@@ -114,7 +114,8 @@ void ParticleSystem::loadTexture(const std::string& folder) {
                                 "-" + std::to_string(std::hash<std::string>{}(config_.textureImageData));
         texture_ = TextureCache::instance().addImage(key, [this] { return config_.decodeEmbeddedTexture(); });
     }
-    if (!texture_ && (!name.empty() || embedded)) {
+    // A broken embedded picture has had its own warning.
+    if (!texture_ && !name.empty() && !embedded) {
         log::warningOnce(kTag, "texture:" + config_.name,
                          "no texture for particles of '" + config_.name + "'; drawing plain squares");
     }

@@ -36,8 +36,12 @@ Texture2D* TextureCache::addImage(const std::string& key, const std::function<st
     if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second.get();
     }
+    if (refusedKeys_.count(key) != 0) {
+        return nullptr;
+    }
     std::optional<Image> image = decode();
     if (!image) {
+        refusedKeys_.insert(key);
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithImage(*image);
@@ -78,7 +82,10 @@ TextureCache::Usage TextureCache::getUsage() const {
     return usage;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    refusedKeys_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });

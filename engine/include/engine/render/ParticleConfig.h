@@ -22,6 +22,10 @@ struct ParticleConfig {
     // Input larger than these is refused.
     static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
     static constexpr std::size_t kMaxTextureBytes = std::size_t{16} << 20;  // inflated
+    // An embedded picture is refused from its header beyond this side: a
+    // particle is drawn a few dozen points wide, and a few bytes of a file
+    // could ask for a picture of 64 MB.
+    static constexpr int kMaxEmbeddedTextureSide = 1024;
     // maxParticles is clamped to this.
     static constexpr int kMaxParticlesLimit = 20000;
 
@@ -79,7 +83,8 @@ struct ParticleConfig {
     static std::optional<ParticleConfig> loadFile(const std::string& path);
 
     // The embedded picture, decoded and premultiplied; nothing when there is
-    // none, or (with one warning) when it is broken.
+    // none, or (with one warning) when it is broken or larger than
+    // kMaxEmbeddedTextureSide on a side.
     std::optional<Image> decodeEmbeddedTexture() const;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -24,8 +25,9 @@ public:
     // The same, refusing a picture beyond `limits` when it is not cached yet.
     Texture2D* addImage(const std::string& name, const ImageLimits& limits);
     // The texture cached under `key`, or a new one of the picture `decode`
-    // gives (nullptr when it gives none). For pictures that are not files of
-    // their own, such as the one a particle file embeds.
+    // gives (nullptr when it gives none, and then for that key until the
+    // cache is emptied: a broken picture is decoded once). For pictures that
+    // are not files of their own, such as the one a particle file embeds.
     Texture2D* addImage(const std::string& key, const std::function<std::optional<Image>()>& decode);
     // nullptr when the file's texture is not cached.
     Texture2D* getTextureForKey(const std::string& name) const;
@@ -52,6 +54,7 @@ public:
 private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unordered_set<std::string> refusedKeys_;
 };
 
 }  // namespace engine
