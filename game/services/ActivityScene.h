@@ -105,6 +105,9 @@ public:
     const StepRow* stepRow(int step) const { return steps_.find(step); }
     // Drops of `step` that succeeded so far.
     int placementsOf(int step) const;
+    // The current step took its success: its picks are refused until it
+    // has moved on.
+    bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }
     // Where a point of the row resolves to now, for the step's first open
     // tool (the one its hint points at).
     engine::Vec2 resolve(const StagePoint& point, int step) const;
@@ -242,7 +245,6 @@ protected:
     // The held tool is let go without a drop or a miss (a step's own gesture
     // ended); the step is latched unless told otherwise.
     void endDrag(bool latch = true);
-    bool isSucceededStepLatched() const { return latchedStep_ == currentStep; }
     void latchStep() { latchedStep_ = currentStep; }
     void hideHints();
 

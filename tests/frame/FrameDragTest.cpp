@@ -7,14 +7,14 @@
 #include "engine/actions/Actions.h"
 #include "frame/FrameFixture.h"
 #include "services/Hint.h"
+#include "support/ActivityWorld.h"
 
 namespace frame_test {
 namespace {
 
 using engine::Vec2;
 
-// Far outside the screen: where the hint layer parks the hand.
-bool handShown(const FixtureActivity* a) { return a->hintLayer->hand()->getPosition().x < 5000.0f; }
+using testing_support::ActivityReads;
 
 TEST(FrameMiss, ToolFliesBackInHalfASecondAndTheHintReturnsWithoutAVoice) {
     FrameWorld world;
@@ -24,7 +24,7 @@ TEST(FrameMiss, ToolFliesBackInHalfASecondAndTheHintReturnsWithoutAVoice) {
     ASSERT_EQ(a->hintedSteps.size(), 1u);
 
     world.dragWithoutLift(kRedHome, kNowhere);
-    EXPECT_FALSE(handShown(a));  // a pick hides the hints
+    EXPECT_FALSE(ActivityReads::handShown(a));  // a pick hides the hints
     EXPECT_EQ(a->redTool->getPosition(), kNowhere);
     world.touchUp(kNowhere);
     world.step();
@@ -38,7 +38,7 @@ TEST(FrameMiss, ToolFliesBackInHalfASecondAndTheHintReturnsWithoutAVoice) {
     world.advance(0.1);
     EXPECT_EQ(a->hintedSteps, (std::vector<int>{1, 1}));
     world.advance(1.0);
-    EXPECT_TRUE(handShown(a));
+    EXPECT_TRUE(ActivityReads::handShown(a));
     EXPECT_EQ(world.spoken(), std::vector<std::string>{"drag the red"});
 }
 

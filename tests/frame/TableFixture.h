@@ -14,6 +14,7 @@
 #include "frame/FrameFixture.h"
 #include "services/ActivityScene.h"
 #include "services/StageSpace.h"
+#include "support/ActivityWorld.h"
 
 namespace frame_test {
 
@@ -118,7 +119,7 @@ public:
     ~TableWorld() { TableActivity::nextRows() = nullptr; }
 
     // The hand hint is on screen (the layer parks it far away).
-    bool handShown() const { return table->hintLayer->hand()->getPositionX() < 5000.0f; }
+    bool handShown() const { return testing_support::ActivityReads::handShown(table); }
 
     TableActivity* table = nullptr;
 };

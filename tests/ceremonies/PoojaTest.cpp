@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ceremonies/CeremonyWorld.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
-#include "rituals2/RitualWorld.h"
 #include "services/Particle.h"
 #include "services/setting_penal.h"
 #include "shell/CompletePopupClass.h"
@@ -128,7 +128,7 @@ TEST(PoojaThumbs, TheDropIsTestedOnReleaseNotOnContact) {
     EXPECT_EQ(a->dragProxy->getPosition(), stage::kParkPosition);
     world.advance(1.0);
     EXPECT_EQ(world.spoken(), (std::vector<std::string>{"drag and drop the chair", "put the photo of Goddess"}));
-    EXPECT_TRUE(handShown(a->hintLayer));
+    EXPECT_TRUE(world.handShown(a));
 
     // The used thumbnail of step 1 is not taken again.
     world.grab(world.thumb(1), world.item(1));
@@ -149,14 +149,14 @@ TEST(PoojaThumbs, AMissSendsTheThumbnailHomeAndHintsOnArrivalWithoutSpeaking) {
     EXPECT_EQ(a->currentStep, 2);
     EXPECT_EQ(a->placedItems[2]->getOpacity(), 0);
     EXPECT_EQ(a->pickedTool, 0);
-    EXPECT_FALSE(handShown(a->hintLayer));
+    EXPECT_FALSE(world.handShown(a));
     world.advance(0.45);
     EXPECT_FALSE(a->thumbPictures[2]->isVisible());
     world.advance(0.1);
     EXPECT_TRUE(a->thumbPictures[2]->isVisible());
     EXPECT_EQ(a->dragProxy->getPosition(), stage::kParkPosition);
     world.advance(0.6);
-    EXPECT_TRUE(handShown(a->hintLayer));
+    EXPECT_TRUE(world.handShown(a));
     EXPECT_EQ(world.spoken().size(), 2u);
     // An item already placed is no target either.
     world.place(world.thumb(2), world.item(1));

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
+#include "ceremonies/CeremonyWorld.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "rituals2/RitualWorld.h"
 
 namespace rituals_test {
 namespace {
@@ -121,7 +121,7 @@ TEST(ShowerWalk, EndsAt11Point3SecondsAndStep8StaysSilentUntilAMiss) {
     world.advance(5.0);
     EXPECT_EQ(world.spoken().back(), "let's go to another room");
     EXPECT_EQ(timesSpoken("let's go to another room"), 1);
-    EXPECT_FALSE(handShown(r->hintLayer));
+    EXPECT_FALSE(world.handShown(r));
     world.place(at(r->garlandFrames[1], r), Vec2{600, 600});
     world.advance(1.0);
     EXPECT_EQ(timesSpoken("place garlands to character"), 0);
@@ -144,7 +144,7 @@ TEST(ShowerVoice, Step6SpeaksAnEmptyTextAndStillHints) {
     ASSERT_FALSE(world.spoken().empty());
     EXPECT_EQ(world.spoken().back(), "");
     EXPECT_EQ(timesSpoken(world, ""), 1);
-    EXPECT_TRUE(handShown(r->hintLayer));
+    EXPECT_TRUE(world.handShown(r));
 }
 
 TEST(ShowerVoice, Steps19To23SpeakAnEmptyTextOnTheirFirstHint) {
@@ -164,7 +164,7 @@ TEST(ShowerVoice, Steps19To23SpeakAnEmptyTextOnTheirFirstHint) {
         EXPECT_EQ(timesSpoken(world, ""), before + step - 17) << "step " << step + 1;
     }
     EXPECT_TRUE(r->isHintSpoken[23]);
-    EXPECT_FALSE(handShown(r->hintLayer));
+    EXPECT_FALSE(world.handShown(r));
 }
 
 TEST(ShowerTemple, Step9StaysSilentUntilAPieceIsLiftedAwayFromItsTarget) {
@@ -174,14 +174,14 @@ TEST(ShowerTemple, Step9StaysSilentUntilAPieceIsLiftedAwayFromItsTarget) {
     ASSERT_EQ(r->currentStep, 9);
     world.advance(3.0);
     EXPECT_EQ(timesSpoken(world, "garland to photo"), 0);
-    EXPECT_FALSE(handShown(r->hintLayer));
+    EXPECT_FALSE(world.handShown(r));
     world.place(at(r->templeThumbs[1], r), Vec2{1200, 650});
     world.advance(1.0);
     EXPECT_EQ(timesSpoken(world, "garland to photo"), 0);
-    EXPECT_FALSE(handShown(r->hintLayer));
+    EXPECT_FALSE(world.handShown(r));
     world.advance(0.2);
     EXPECT_EQ(timesSpoken(world, "garland to photo"), 1);
-    EXPECT_TRUE(handShown(r->hintLayer));
+    EXPECT_TRUE(world.handShown(r));
 }
 
 struct GarlandMove {

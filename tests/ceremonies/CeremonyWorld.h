@@ -1,6 +1,7 @@
 #pragma once
-// The game world running one of the two ritual scenes, with the moves that
-// play its steps as a child would: every point is a design point computed
+// The two ceremonies with panels and rooms, Randal Mata na Lota and the
+// baby shower, in the activity world of the test kit, with the moves that
+// play their steps as a child would: every point is a design point computed
 // from the scenes' own layout (pictures are 64 x 64 placeholders here).
 
 #include <string>
@@ -8,67 +9,26 @@
 
 #include "activities/rituals/BabyShowerRitual.h"
 #include "activities/rituals/RandalMatanaLotaView.h"
-#include "app/Globals.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "services/Hint.h"
 #include "services/StageSpace.h"
-#include "support/GameWorld.h"
+#include "support/ActivityWorld.h"
 
 namespace rituals_test {
 
 using engine::Vec2;
+using testing_support::ActivityWorld;
 
 // Where `node` is on the screen.
 inline Vec2 at(const engine::Node* node, const engine::Node* layer) { return stage::positionIn(node, layer); }
 
-// Far outside the screen: where the hint layer parks the hand.
-inline bool handShown(const Hint* hint) { return hint->hand()->getPosition().x < 5000.0f; }
-
-template <class Scene>
-class RitualWorld : public testing_support::GameWorld {
-public:
-    RitualWorld(int level) {
-        whichLevel = level;
-        isVideo[level] = true;
-        runScene(Scene::createScene());
-        scene_ = dynamic_cast<Scene*>(scene()->getTopLayer());
-    }
-    Scene* a() const { return scene_; }
-
-    std::size_t effects(const std::string& file) const {
-        std::size_t n = 0;
-        for (const std::string& f : audio().effectFiles()) {
-            n += f == file ? 1 : 0;
-        }
-        return n;
-    }
-    // Down at `from`, one move straight to `to`, leaving the finger down.
-    void grab(Vec2 from, Vec2 to, int id = 0) {
-        touchDown(from, id);
-        step();
-        touchMove(to, id);
-        step();
-    }
-    void release(Vec2 p, int id = 0) {
-        touchUp(p, id);
-        step();
-    }
-    // Down, one move, up.
-    void place(Vec2 from, Vec2 to) {
-        grab(from, to);
-        release(to);
-    }
-
-private:
-    Scene* scene_ = nullptr;
-};
-
 // --- Randal Mata na Lota ---------------------------------------------------------
 
-class PoojaWorld : public RitualWorld<RandalMatanaLotaView> {
+class PoojaWorld : public ActivityWorld<RandalMatanaLotaView> {
 public:
-    PoojaWorld() : RitualWorld(9) {}
+    PoojaWorld() : ActivityWorld(9) {}
 
     Vec2 thumb(int n) const { return at(a()->thumbFrames[n], a()); }
     Vec2 item(int n) const { return at(a()->placedItems[n], a()); }
@@ -145,9 +105,9 @@ public:
 
 // --- Baby-shower ceremony -------------------------------------------------------
 
-class ShowerWorld : public RitualWorld<BabyShowerRitual> {
+class ShowerWorld : public ActivityWorld<BabyShowerRitual> {
 public:
-    ShowerWorld() : RitualWorld(13) {}
+    ShowerWorld() : ActivityWorld(13) {}
 
     BabyShowerRitual* s() const { return a(); }
 
