@@ -13,19 +13,43 @@
 using namespace engine;
 
 namespace {
+
 constexpr const char* kTag = "photo-save";
+
+void switchTouchesOn() { Director::getInstance().getEventDispatcher().setEnabled(true); }
+
+// The picture before this one must not be what the host gets if this one
+// is never written. A folder in its place is not ours to remove.
+void removeOldPicture() {
+    FileUtils& files = FileUtils::instance();
+    const std::string path = files.getWritablePath() + PhotoSave::kFileName;
+    if (files.isDirectoryExist(path) || !files.isFileExist(path)) {
+        return;
+    }
+    if (!files.removeFile(path)) {
+        log::warning(kTag, "the previous picture could not be removed");
+    }
 }
 
-PhotoSave::PhotoSave() : self_(std::make_shared<PhotoSave*>(this)) {}
+}  // namespace
 
-PhotoSave::~PhotoSave() { *self_ = nullptr; }
+PhotoSave::PhotoSave() : PhotoSave(Options{}) {}
 
-bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes, const Options& options) {
-    if (scene == nullptr || reference == nullptr) {
+PhotoSave::PhotoSave(Options options) : options_(options), self_(std::make_shared<PhotoSave*>(this)) {}
+
+PhotoSave::~PhotoSave() {
+    *self_ = nullptr;
+    // A saver that goes before its scene takes its callbacks with it.
+    if (scene_ != nullptr) {
+        stopPoll();
+        scene_->unschedule(kGalleryKey);
+    }
+}
+
+bool PhotoSave::capture(Node* scene, const Picture& picture) {
+    if (scene == nullptr || picture.reference == nullptr) {
         return false;
     }
-    scene_ = scene;
-    options_ = options;
     // The banner squeeze would distort the picture; it comes back with the
     // next banner re-application.
     scene->setScale(1.0f, 1.0f);
@@ -36,6 +60,7 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
     Director& director = Director::getInstance();
     const Size points = director.getWinSize();
     const Size pixels = director.getFrameSize();
+    Node* reference = picture.reference;
     const Size box = reference->getBoundingBox().size;
     const int width = static_cast<int>(box.width);
     const int height = static_cast<int>(box.height);
@@ -44,11 +69,21 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
         return false;
     }
     RenderTexture* target =
-        RenderTexture::create(width, height, Texture2D::PixelFormat::RGBA8888, options.depthStencil);
+        RenderTexture::create(width, height, Texture2D::PixelFormat::RGBA8888, options_.depthStencil);
     if (target == nullptr) {
         log::warning(kTag, "no render target for the picture");
         return false;
     }
+
+    // A new picture replaces whatever the last one still had to do.
+    if (scene_ != nullptr) {
+        stopPoll();
+        scene_->unschedule(kGalleryKey);
+    }
+    scene_ = scene;
+    const std::uint64_t serial = ++captureSerial_;
+    removeOldPicture();
+
     target->setAutoDraw(false);
     target->setKeepMatrix(true);
     const Vec2 anchor = reference->getAnchorPoint();
@@ -56,51 +91,53 @@ bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& 
     target->setVirtualViewport(lowerLeft, Rect({0, 0}, points), Rect({0, 0}, pixels));
 
     std::vector<Node*> hidden;
-    for (Node* node : options.hiddenDuringCapture) {
+    for (Node* node : picture.hidden) {
         if (node != nullptr && node->isVisible()) {
             node->setVisible(false);
             hidden.push_back(node);
         }
     }
     target->beginWithClear(1, 1, 1, 1);
-    for (Node* node : pictureNodes) {
-        target->visitNode(node);
+    for (Node* node : picture.drawn) {
+        if (node != nullptr) {
+            target->visitNode(node);
+        }
     }
     target->end();
-    for (Node* node : options.shownAfterCapture.value_or(hidden)) {
+    for (Node* node : picture.shownAgain.value_or(hidden)) {
         if (node != nullptr) {
             node->setVisible(true);
         }
     }
 
-    std::weak_ptr<PhotoSave*> weak = self_;
     filePending_ = true;
-    if (options.pollStart == PollStart::AtCapture) {
+    if (options_.pollStart == PollStart::AtCapture) {
         startPoll();
     }
-    const bool saving = target->saveToFile(kFileName, true, [weak](RenderTexture*, const std::string&, bool written) {
-        if (auto alive = weak.lock(); alive && *alive != nullptr) {
-            (*alive)->onSaved(written);
-        }
-    });
+    std::weak_ptr<PhotoSave*> weak = self_;
+    const bool saving =
+        target->saveToFile(kFileName, true, [weak, serial](RenderTexture*, const std::string&, bool written) {
+            if (auto alive = weak.lock(); alive && *alive != nullptr) {
+                (*alive)->onSaved(serial, written);
+            }
+        });
     if (!saving) {
         filePending_ = false;
-        scene_->unschedule(kPollKey);
+        stopPoll();
     }
     return saving;
 }
 
-bool PhotoSave::capture(Node* scene, Node* reference, const std::vector<Node*>& pictureNodes) {
-    return capture(scene, reference, pictureNodes, Options{});
-}
-
-void PhotoSave::onSaved(bool written) {
+void PhotoSave::onSaved(std::uint64_t capture, bool written) {
+    if (capture != captureSerial_) {
+        return;  // a newer picture is on its way
+    }
     filePending_ = false;
     if (!written) {
-        // The engine has said why. The gallery would get no picture, or the
-        // one before: the save ends here as a refusal does.
-        scene_->unschedule(kPollKey);
-        Director::getInstance().getEventDispatcher().setEnabled(true);
+        // The engine has said why. The host would get no picture: the save
+        // ends here as a refusal does.
+        stopPoll();
+        switchTouchesOn();
         return;
     }
     savedImagePath_ = FileUtils::instance().getWritablePath() + kFileName;
@@ -111,38 +148,44 @@ void PhotoSave::onSaved(bool written) {
 
 void PhotoSave::startPoll() {
     // Keyed: a second save restarts the poll instead of adding one.
-    scene_->unschedule(kPollKey);
+    stopPoll();
     scene_->schedule([this](float) { isPermissionAccepted(); }, 1.0f, Node::REPEAT_FOREVER, 1.0f, kPollKey);
+}
+
+void PhotoSave::stopPoll() {
+    if (scene_ != nullptr) {
+        scene_->unschedule(kPollKey);
+    }
 }
 
 bool PhotoSave::isPollRunning() const { return scene_ != nullptr && scene_->isScheduled(kPollKey); }
 
-void PhotoSave::isPermissionAccepted() {
+bool PhotoSave::isPermissionAccepted() {
+    if (scene_ == nullptr) {
+        return false;
+    }
     HostBridge& host = HostBridge::instance();
     if (!host.hasMethod(AndroidJniPackage, "isPermissionGiven", "()Z")) {
-        return;
+        return false;
     }
     const bool given = host.callStaticBool(AndroidJniPackage, "isPermissionGiven", "()Z");
-    if (!given && options_.pollMode == PollMode::RepeatUntilGiven) {
-        return;
+    const bool asksUntilGiven = options_.form == PollForm::ShareCapable && !shareRequested_;
+    if (!given && asksUntilGiven) {
+        return false;
     }
-    // Started at the capture, the poll may answer before the file is
-    // written: it asks again rather than hand on no picture.
+    // Started at the capture, the poll may hear the answer before the file
+    // is written: it asks again rather than hand on no picture.
     if (given && filePending_) {
-        return;
+        return false;
     }
-    scene_->unschedule(kPollKey);
+    stopPoll();
     if (!given) {
-        Director::getInstance().getEventDispatcher().setEnabled(true);
-        return;
+        switchTouchesOn();
+        return false;
     }
-    finish();
-}
-
-void PhotoSave::finish() {
-    if (options_.ending == Ending::ShareSheet) {
-        HostBridge::instance().callStaticVoid(AndroidJniPackage, "Open_Share_Sheet", "()V");
-        return;
+    if (sharing()) {
+        host.callStaticVoid(AndroidJniPackage, "Open_Share_Sheet", "()V");
+        return true;
     }
     const std::string argument = "/" + savedImagePath_;
     scene_->scheduleOnce(
@@ -151,4 +194,5 @@ void PhotoSave::finish() {
                                                   argument);
         },
         0.3f, kGalleryKey);
+    return true;
 }

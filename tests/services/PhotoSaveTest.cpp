@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Globals.h"
@@ -42,6 +45,15 @@ engine::Texture2D* solid(int w, int h, Pixel p) {
     return engine::Texture2D::createWithData(data.data(), data.size(), engine::Texture2D::PixelFormat::RGBA8888, w, h);
 }
 
+PhotoSave::Options optionsOf(PhotoSave::PollForm form, PhotoSave::PollStart start = PhotoSave::PollStart::AfterSave,
+                             bool depthStencil = false) {
+    PhotoSave::Options options;
+    options.form = form;
+    options.pollStart = start;
+    options.depthStencil = depthStencil;
+    return options;
+}
+
 bool near(Pixel a, Pixel b) {
     auto close = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
@@ -49,8 +61,8 @@ bool near(Pixel a, Pixel b) {
 
 // A picture scene: a 200 x 100 transparent backdrop with its lower-left
 // corner at (300, 200), a red mark on that corner, a green sticker the
-// capture hides, and a blue sprite on the backdrop that is not part of the
-// picture.
+// capture may hide, and a blue sprite on the backdrop that is not part of
+// the picture.
 class PictureLayer : public engine::Layer {
 public:
     bool init() override {
@@ -63,12 +75,15 @@ public:
         other = add(solid(40, 40, kBlue), 450, 280);
         return true;
     }
-    bool capture(const PhotoSave::Options& options) {
-        return photoSave.capture(this, backdrop, {backdrop, mark, sticker}, options);
+    // A saver of another form, poll start or target.
+    void use(const PhotoSave::Options& options) { photoSave = std::make_unique<PhotoSave>(options); }
+    bool capture(std::vector<engine::Node*> hidden = {},
+                 std::optional<std::vector<engine::Node*>> shownAgain = std::nullopt) {
+        return photoSave->capture(
+            this, PhotoSave::Picture(backdrop, {backdrop, mark, sticker}, std::move(hidden), std::move(shownAgain)));
     }
-    bool capture() { return capture(PhotoSave::Options{}); }
 
-    PhotoSave photoSave;
+    std::unique_ptr<PhotoSave> photoSave = std::make_unique<PhotoSave>();
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* mark = nullptr;
     engine::Sprite* sticker = nullptr;
@@ -115,10 +130,10 @@ protected:
     }
     // Captures and lets the file be written: read back by the next frame,
     // taken by the one after.
-    void save(const PhotoSave::Options& options = PhotoSave::Options{}) {
-        ASSERT_TRUE(layer->capture(options));
+    void save() {
+        ASSERT_TRUE(layer->capture());
         world.step(2);
-        ASSERT_EQ(layer->photoSave.savedImagePath(), picturePath());
+        ASSERT_EQ(layer->photoSave->savedImagePath(), picturePath());
     }
 
     OverlayWorld world;
@@ -127,18 +142,16 @@ protected:
 
 TEST_F(PhotoSaveTest, PictureIsTheReferenceBoxOnWhiteWithOnlyThePictureNodes) {
     layer->setScale(1.0f, 0.8f);  // the banner squeeze
-    PhotoSave::Options options;
-    options.hiddenDuringCapture = {layer->sticker};
-    ASSERT_TRUE(layer->capture(options));
+    ASSERT_TRUE(layer->capture({layer->sticker}));
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
     EXPECT_TRUE(layer->sticker->isVisible());
     // Read back by the next frame, taken by the one after once written.
-    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_TRUE(layer->photoSave->savedImagePath().empty());
     EXPECT_FALSE(std::filesystem::exists(picturePath()));
     world.step();
-    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_TRUE(layer->photoSave->savedImagePath().empty());
     world.step();
-    EXPECT_EQ(layer->photoSave.savedImagePath(), picturePath());
+    EXPECT_EQ(layer->photoSave->savedImagePath(), picturePath());
     const std::optional<Image> picture = Image::load(picturePath());
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->width(), 200);
@@ -161,9 +174,8 @@ TEST_F(PhotoSaveTest, PictureSizeIsTheTruncatedBox) {
 }
 
 TEST_F(PhotoSaveTest, DepthStencilTargetSavesTheSamePicture) {
-    PhotoSave::Options options;
-    options.depthStencil = true;
-    save(options);
+    layer->use(optionsOf(PhotoSave::PollForm::Plain, PhotoSave::PollStart::AfterSave, true));
+    save();
     const std::optional<Image> picture = Image::load(picturePath());
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width(), 200);
@@ -209,17 +221,16 @@ TEST_F(PhotoSaveTest, RefusedPermissionSwitchesTouchesOnAndEnds) {
     world.advance(1.05);
     EXPECT_EQ(world.count("isPermissionGiven"), 1u);
     EXPECT_TRUE(events.isEnabled());
-    EXPECT_FALSE(layer->photoSave.isPollRunning());
+    EXPECT_FALSE(layer->photoSave->isPollRunning());
     world.advance(3.0);
     EXPECT_EQ(world.count("isPermissionGiven"), 1u);
     EXPECT_TRUE(galleryArguments().empty());
     EXPECT_TRUE(std::filesystem::exists(picturePath()));
 }
 
-TEST_F(PhotoSaveTest, RepeatModeAsksEverySecondUntilGiven) {
-    PhotoSave::Options options;
-    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
-    save(options);
+TEST_F(PhotoSaveTest, ShareCapableSaveAsksEverySecondUntilGiven) {
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable));
+    save();
     world.advance(3.05);
     EXPECT_EQ(world.count("isPermissionGiven"), 3u);
     EXPECT_TRUE(galleryArguments().empty());
@@ -232,11 +243,11 @@ TEST_F(PhotoSaveTest, RepeatModeAsksEverySecondUntilGiven) {
     EXPECT_EQ(world.count("isPermissionGiven"), 4u);
 }
 
-TEST_F(PhotoSaveTest, ShareEndingOpensTheShareSheet) {
+TEST_F(PhotoSaveTest, ShareRequestOpensTheShareSheet) {
     world.setPermission(true);
-    PhotoSave::Options options;
-    options.ending = PhotoSave::Ending::ShareSheet;
-    save(options);
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable));
+    layer->photoSave->setShareRequested(true);
+    save();
     world.advance(1.05);
     EXPECT_EQ(world.count("Open_Share_Sheet"), 1u);
     world.advance(1.0);
@@ -244,11 +255,10 @@ TEST_F(PhotoSaveTest, ShareEndingOpensTheShareSheet) {
 }
 
 TEST_F(PhotoSaveTest, SecondSaveRestartsThePollInsteadOfDoublingIt) {
-    PhotoSave::Options options;
-    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
-    save(options);
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable));
+    save();
     world.advance(0.6);
-    save(options);
+    save();
     world.advance(0.6);  // 1.2 s after the first save, 0.6 s after the second
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);
     world.advance(0.45);
@@ -261,7 +271,7 @@ TEST_F(PhotoSaveTest, MissingPermissionMethodKeepsThePollWaiting) {
     engine::HostBridge::instance().unregisterMethod(OverlayWorld::kClass, "isPermissionGiven", "()Z");
     save();
     world.advance(3.0);
-    EXPECT_TRUE(layer->photoSave.isPollRunning());
+    EXPECT_TRUE(layer->photoSave->isPollRunning());
     EXPECT_TRUE(galleryArguments().empty());
 }
 
@@ -312,11 +322,11 @@ TEST_F(PhotoSaveTest, FailedWriteHandsNothingToTheGalleryAndSwitchesTouchesOn) {
     testing_support::LogCapture log;
     ASSERT_TRUE(layer->capture());
     world.step(2);
-    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_TRUE(layer->photoSave->savedImagePath().empty());
     EXPECT_TRUE(events.isEnabled());
     ASSERT_EQ(log.faults().size(), 1u);
     EXPECT_NE(log.faults()[0].find("cannot save"), std::string::npos) << log.faults()[0];
-    EXPECT_FALSE(layer->photoSave.isPollRunning());
+    EXPECT_FALSE(layer->photoSave->isPollRunning());
     world.advance(2.0);
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);
     EXPECT_TRUE(galleryArguments().empty());
@@ -324,13 +334,11 @@ TEST_F(PhotoSaveTest, FailedWriteHandsNothingToTheGalleryAndSwitchesTouchesOn) {
 
 TEST_F(PhotoSaveTest, PollStartedAtTheCaptureAsksASecondLaterAndTheCallbackOnlyRecordsThePath) {
     world.setPermission(true);
-    PhotoSave::Options options;
-    options.pollStart = PhotoSave::PollStart::AtCapture;
-    options.pollMode = PhotoSave::PollMode::RepeatUntilGiven;
-    ASSERT_TRUE(layer->capture(options));
-    EXPECT_TRUE(layer->photoSave.isPollRunning()) << "before the file is written";
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable, PhotoSave::PollStart::AtCapture));
+    ASSERT_TRUE(layer->capture());
+    EXPECT_TRUE(layer->photoSave->isPollRunning()) << "before the file is written";
     world.step(2);
-    EXPECT_EQ(layer->photoSave.savedImagePath(), picturePath());
+    EXPECT_EQ(layer->photoSave->savedImagePath(), picturePath());
     world.advance(0.9);
     EXPECT_EQ(world.count("isPermissionGiven"), 0u);
     world.advance(0.15);  // one second after the capture, not after the write
@@ -342,10 +350,7 @@ TEST_F(PhotoSaveTest, PollStartedAtTheCaptureAsksASecondLaterAndTheCallbackOnlyR
 }
 
 TEST_F(PhotoSaveTest, OnlyTheNodesToShowAgainComeBackAfterTheCapture) {
-    PhotoSave::Options options;
-    options.hiddenDuringCapture = {layer->mark, layer->sticker, layer->other};
-    options.shownAfterCapture = std::vector<engine::Node*>{layer->mark};
-    ASSERT_TRUE(layer->capture(options));
+    ASSERT_TRUE(layer->capture({layer->mark, layer->sticker, layer->other}, std::vector<engine::Node*>{layer->mark}));
     EXPECT_TRUE(layer->mark->isVisible());
     EXPECT_FALSE(layer->sticker->isVisible());
     EXPECT_FALSE(layer->other->isVisible());
@@ -362,8 +367,147 @@ TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {
     EXPECT_EQ(log.warnings(), std::vector<std::string>{"the picture's reference node has no size"});
     world.step();
     EXPECT_FALSE(std::filesystem::exists(picturePath()));
-    EXPECT_TRUE(layer->photoSave.savedImagePath().empty());
+    EXPECT_TRUE(layer->photoSave->savedImagePath().empty());
 }
+
+TEST_F(PhotoSaveTest, CaptureRemovesThePreviousPictureBeforeItDraws) {
+    std::ofstream(picturePath()) << "the last activity's picture";
+    ASSERT_TRUE(layer->capture());
+    EXPECT_FALSE(std::filesystem::exists(picturePath()));
+    world.step(2);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 200);
+}
+
+TEST_F(PhotoSaveTest, FailedWriteAfterAnEarlierPictureSharesNothing) {
+    world.setPermission(true);
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable));
+    layer->photoSave->setShareRequested(true);
+    save();
+    world.advance(1.05);
+    ASSERT_EQ(world.count("Open_Share_Sheet"), 1u);
+
+    // The next picture cannot be written: a folder now stands where it goes.
+    ASSERT_TRUE(layer->capture());
+    ASSERT_FALSE(std::filesystem::exists(picturePath())) << "the earlier picture is gone before the draw";
+    std::filesystem::create_directories(picturePath());
+    testing_support::LogCapture log;
+    world.step(2);
+    EXPECT_EQ(log.faults().size(), 1u);
+    EXPECT_FALSE(layer->photoSave->isPollRunning());
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    EXPECT_EQ(world.count("Open_Share_Sheet"), 1u);
+    EXPECT_TRUE(galleryArguments().empty());
+}
+
+TEST_F(PhotoSaveTest, NewCaptureDropsAGalleryStepStillWaiting) {
+    world.setPermission(true);
+    save();
+    world.advance(1.1);  // given; the gallery step waits 0.3 s
+    EXPECT_EQ(world.count("isPermissionGiven"), 1u);
+    layer->mark->setPosition(490, 290);
+    save();
+    world.advance(0.5);
+    EXPECT_TRUE(galleryArguments().empty()) << "the step of the replaced picture never ran";
+    world.advance(1.0);
+    EXPECT_EQ(galleryArguments(), std::vector<std::string>{"/" + picturePath()});
+}
+
+TEST_F(PhotoSaveTest, ShareThenSaveBeforeTheAnswerSavesToTheGallery) {
+    world.setPermission(false);
+    layer->use(optionsOf(PhotoSave::PollForm::ShareCapable));
+    layer->photoSave->setShareRequested(true);
+    save();
+    world.advance(0.5);
+    // The settings panel's Save clears the request, then captures.
+    layer->photoSave->setShareRequested(false);
+    save();
+    world.advance(2.1);
+    EXPECT_EQ(world.count("isPermissionGiven"), 2u) << "a save keeps asking";
+    world.setPermission(true);
+    world.advance(1.35);
+    EXPECT_EQ(world.count("Open_Share_Sheet"), 0u);
+    EXPECT_EQ(galleryArguments(), std::vector<std::string>{"/" + picturePath()});
+}
+
+TEST_F(PhotoSaveTest, SaverGoneFirstTakesItsPollWithIt) {
+    save();
+    ASSERT_TRUE(layer->photoSave->isPollRunning());
+    layer->photoSave.reset();
+    world.advance(2.0);
+    EXPECT_EQ(world.count("isPermissionGiven"), 0u);
+}
+
+// One run of the poll, by form, share request, host method and answer.
+struct PollCase {
+    const char* name;
+    PhotoSave::PollForm form;
+    bool share;
+    bool methodFound;
+    bool given;
+    // What the run returns, whether the poll goes on, the host calls it
+    // makes (gallery step included), and whether touches are switched on.
+    bool accepted;
+    bool pollGoesOn;
+    std::vector<std::string> calls;
+    bool touchesOn;
+};
+
+void PrintTo(const PollCase& c, std::ostream* out) { *out << c.name; }
+
+class PollDecision : public PhotoSaveTest, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(PollDecision, OneRun) {
+    const PollCase& c = GetParam();
+    layer->use(optionsOf(c.form));
+    layer->photoSave->setShareRequested(c.share);
+    world.setPermission(c.given);
+    if (!c.methodFound) {
+        engine::HostBridge::instance().unregisterMethod(OverlayWorld::kClass, "isPermissionGiven", "()Z");
+    }
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    save();
+    events.setEnabled(false);
+    world.clearHostCalls();
+
+    EXPECT_EQ(layer->photoSave->isPermissionAccepted(), c.accepted);
+    EXPECT_EQ(layer->photoSave->isPollRunning(), c.pollGoesOn);
+    EXPECT_EQ(events.isEnabled(), c.touchesOn);
+    world.advance(0.25);
+    EXPECT_TRUE(galleryArguments().empty()) << "the gallery step waits 0.3 s";
+    world.advance(0.1);  // before the scheduled run at 1 s after the save
+    std::vector<std::string> calls;
+    for (const auto& call : world.hostCalls()) {
+        calls.push_back(call.first);
+    }
+    EXPECT_EQ(calls, c.calls);
+    for (const std::string& argument : galleryArguments()) {
+        EXPECT_EQ(argument, "/" + picturePath());
+        EXPECT_EQ(argument.rfind("//", 0), 0u);
+    }
+}
+
+using Form = PhotoSave::PollForm;
+const std::vector<std::string> kAsked{"isPermissionGiven"};
+const std::vector<std::string> kToGallery{"isPermissionGiven", "SaveImageToGallery"};
+const std::vector<std::string> kToShare{"isPermissionGiven", "Open_Share_Sheet"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PhotoSave, PollDecision,
+    ::testing::Values(PollCase{"PlainGiven", Form::Plain, false, true, true, true, false, kToGallery, false},
+                      PollCase{"PlainRefused", Form::Plain, false, true, false, false, false, kAsked, true},
+                      PollCase{"PlainNoMethod", Form::Plain, false, false, true, false, true, {}, false},
+                      // The plain form has no share mode.
+                      PollCase{"PlainShareFlagGiven", Form::Plain, true, true, true, true, false, kToGallery, false},
+                      PollCase{"ShareGiven", Form::ShareCapable, true, true, true, true, false, kToShare, false},
+                      PollCase{"ShareRefused", Form::ShareCapable, true, true, false, false, false, kAsked, true},
+                      PollCase{"ShareNoMethod", Form::ShareCapable, true, false, true, false, true, {}, false},
+                      PollCase{"SaveGiven", Form::ShareCapable, false, true, true, true, false, kToGallery, false},
+                      PollCase{"SaveRefused", Form::ShareCapable, false, true, false, false, true, kAsked, false},
+                      PollCase{"SaveNoMethod", Form::ShareCapable, false, false, false, false, true, {}, false}),
+    [](const ::testing::TestParamInfo<PollCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace overlay_test

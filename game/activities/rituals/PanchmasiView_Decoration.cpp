@@ -155,4 +155,4 @@ std::vector<Node*> PanchmasiView_Decoration::pictureNodes() const {
     return {backgroundSprite, decorHand, decorRakhi, kodiRing, kodiSprite, designSprite, designCenter};
 }
 
-void PanchmasiView_Decoration::capturePhotoToSave() { photoSave.capture(this, backgroundSprite, pictureNodes()); }
+PhotoSave::Picture PanchmasiView_Decoration::picture() { return PhotoSave::Picture(backgroundSprite, pictureNodes()); }

@@ -12,14 +12,14 @@
 #include "activities/rituals/RakhiOptions.h"
 #include "services/ActivityScene.h"
 #include "services/DecorationPanels.h"
-#include "services/PhotoSave.h"
+#include "services/PictureScene.h"
 #include "services/SceneFactory.h"
 
 namespace engine {
 class Sprite;
 }
 
-class PanchmasiView_Decoration : public ActivityScene, public PhotoCaptureScene {
+class PanchmasiView_Decoration : public ActivityScene, public PictureScene {
 public:
     static constexpr int kCategories = 3;
     static constexpr int kItems = 9;
@@ -34,9 +34,7 @@ public:
     static engine::Scene* createScene() { return createSceneWith<PanchmasiView_Decoration>(); }
 
     // The settings panel's Save: the picture of the decorated hand.
-    void capturePhotoToSave() override;
-    void isPermissionAccepted() { photoSave.isPermissionAccepted(); }
-    const std::string& savedImagePath() const { return photoSave.savedImagePath(); }
+    PhotoSave::Picture picture() override;
     // The nodes the picture is made of, in drawing order.
     std::vector<engine::Node*> pictureNodes() const;
 
@@ -60,7 +58,6 @@ public:
     ThumbnailPanel thumbnails;
     // Selected category, categories used, completion done.
     DecorationPanels decoration;
-    PhotoSave photoSave;
 
 protected:
     void buildStage() override;
