@@ -1,6 +1,7 @@
 // Laying out and drawing labels of very long text: one line of 1 MB, 1 MB
-// wrapped in a box 710 wide, 1 MB and 20 MB shrunk into a 710 x 350 box, and
-// a short card text for comparison. Layout happens when the text is set.
+// wrapped in a box 710 wide, 1 MB, 20 MB and 60 KB shrunk into a 710 x 350
+// box, and a short card text for comparison. Layout happens when the text is
+// set.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,7 @@ const Case kCases[] = {
     {kMegabyte, {710, 350}, true, 40},       // 2: shrunk into an intro card's box
     {20 * kMegabyte, {710, 350}, true, 40},  // 3: the same with 20 MB
     {150, {710, 350}, true, 40},             // 4: a card's own text
+    {60 * 1024, {710, 350}, true, 40},       // 5: just under what is read: every size tried
 };
 
 RefPtr<Label> makeLabel(const Case& c) {
@@ -76,9 +78,9 @@ void setTextRepeatedly(benchmark::State& state, bool withPicture) {
 }
 
 void BM_LabelLayout(benchmark::State& state) { setTextRepeatedly(state, false); }
-BENCHMARK(BM_LabelLayout)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelLayout)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 void BM_LabelPicture(benchmark::State& state) { setTextRepeatedly(state, true); }
-BENCHMARK(BM_LabelPicture)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelPicture)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,9 @@ constexpr std::size_t kMaxLineBytes = 64 * 1024;
 // widths decides.
 constexpr std::size_t kCheckBytesPerLineByte = 8;
 constexpr std::size_t kCheckBytesSlack = 512;
+// How far, in pixels, the sum of the widths may drift from the line's own
+// width with each word joined (rounding, kerning around a space).
+constexpr float kJoinSlack = 1.0f;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -114,8 +117,8 @@ public:
         fixedHeight_ = style.dimensions.height > 0.0f ? static_cast<int>(std::ceil(style.dimensions.height)) : 0;
         const auto perWidth = static_cast<std::size_t>(fixedWidth_) * kLineBytesPerPixel + kLineBytesSlack;
         maxLineBytes_ = std::min(perWidth, kMaxLineBytes);
-        spaceWidth_ = measure_.width(" ");
-        margin_ = 2 + size / 8;
+        spaceAdvance_ = static_cast<float>(measure_.width(" "));
+        margin_ = 2.0f + static_cast<float>(size) / 8.0f;
         // Heights only grow line by line when the advance is positive.
         heightGrows_ = static_cast<float>(layout_.lineSkip) + style.lineSpacing >= 1.0f;
     }
@@ -184,11 +187,11 @@ private:
     // where the joined line is measured itself (a few times per line).
     void wrap(std::string_view paragraph) {
         std::string line;
-        int lineWidth = 0;
+        float lineWidth = 0;      // exact while joins is 0, else an estimate
         int joins = 0;            // words added since lineWidth was last measured
         std::size_t checked = 0;  // bytes measured to check this line
         auto flush = [&] {
-            addLine(std::move(line), joins == 0 ? lineWidth : measure_.width(line));
+            addLine(std::move(line), joins == 0 ? static_cast<int>(lineWidth) : measure_.width(line));
             line.clear();
             lineWidth = 0;
             joins = 0;
@@ -207,19 +210,19 @@ private:
             };
             bool joinsLine = false;
             if (!line.empty() && line.size() + 1 + word.size() <= maxLineBytes_) {
-                const int estimate = lineWidth + spaceWidth_ + wordWidth();
+                const float estimate = lineWidth + spaceAdvance_ + static_cast<float>(wordWidth());
                 const std::size_t joined = line.size() + 1 + word.size();
-                if (std::abs(estimate - fixedWidth_) <= margin_ + joins &&
+                if (std::abs(estimate - static_cast<float>(fixedWidth_)) <= margin_ + kJoinSlack * joins &&
                     checked + joined <= joined * kCheckBytesPerLineByte + kCheckBytesSlack) {
                     checked += joined;
                     const int exact = measure_.joined(line, word);
                     joinsLine = exact <= fixedWidth_;
                     if (joinsLine) {
-                        lineWidth = exact;
+                        lineWidth = static_cast<float>(exact);
                         joins = 0;
                     }
                 } else {
-                    joinsLine = estimate <= fixedWidth_;
+                    joinsLine = estimate <= static_cast<float>(fixedWidth_);
                     if (joinsLine) {
                         lineWidth = estimate;
                         ++joins;
@@ -235,7 +238,7 @@ private:
                 }
                 if (word.size() <= maxLineBytes_ && wordWidth() <= fixedWidth_) {
                     line.assign(word);
-                    lineWidth = wordWidth();
+                    lineWidth = static_cast<float>(wordWidth());
                     joins = 0;
                 } else if (!stopped_) {
                     cut(word, line, lineWidth);
@@ -255,7 +258,7 @@ private:
     // A word wider than the box, cut between characters: every line holds the
     // longest start of the rest that fits (at least one character). The last
     // piece is left in `line` for the next words.
-    void cut(std::string_view word, std::string& line, int& lineWidth) {
+    void cut(std::string_view word, std::string& line, float& lineWidth) {
         cutWord_ = true;
         if (fitCheck_) {
             stopped_ = true;
@@ -267,7 +270,7 @@ private:
             const auto [bytes, width] = longestFit(rest);
             if (bytes == rest.size()) {
                 line.assign(rest);
-                lineWidth = width;
+                lineWidth = static_cast<float>(width);
                 return;
             }
             addLine(std::string(rest.substr(0, bytes)), width);
@@ -344,8 +347,8 @@ private:
     int fixedWidth_ = 0;
     int fixedHeight_ = 0;
     std::size_t maxLineBytes_ = 0;
-    int spaceWidth_ = 0;
-    int margin_ = 0;
+    float spaceAdvance_ = 0;
+    float margin_ = 0;
     bool heightGrows_ = true;
     std::size_t lastCutChars_ = 0;
     bool cutWord_ = false;
@@ -435,6 +438,9 @@ TextLayout layoutText(std::string_view utf8, const TextStyle& style) {
     const bool fixedBox = style.dimensions.width > 0.0f || style.dimensions.height > 0.0f;
     if (!style.shrinkToFit || !fixedBox) {
         return layoutAt(utf8, style, size, false);
+    }
+    if (utf8.size() > kMaxTextBytes) {
+        return layoutAt(utf8, style, 1, false);  // cannot be shown whole at any size
     }
     // A layout that passes its fit check is complete.
     TextLayout first = layoutAt(utf8, style, size, true);

@@ -30,7 +30,7 @@ constexpr int kMaxPictureSide = 4096;
 constexpr long kMaxPicturePixels = 4096L * 1024L;
 // Only this much of a text is laid out (cut between characters): far more
 // than any label shows, and it bounds the work of one layout.
-constexpr std::size_t kMaxTextBytes = 128 * 1024;
+constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
 struct TextLayout {
     struct Line {
@@ -61,10 +61,11 @@ struct TextLayout {
 // "\n" breaks lines; with a fixed width, words wrap (a word wider than the
 // box is cut between characters). With shrinking on and a fixed box, the
 // largest size up to the style's size whose layout fits is chosen, by a
-// binary search over sizes. Each word is measured once per size tried and
-// each line once more, so the work is linear in the text's length, and
-// bounded: only kMaxTextBytes are read, and a size that does not fit is
-// given up as soon as its lines overflow the box.
+// binary search over sizes (a text too long to be read whole fits at no
+// size: size 1). Each word is measured once per size tried and each line
+// about once more, so the work is linear in the text's length, and bounded:
+// only kMaxTextBytes are read, and a size that does not fit is given up as
+// soon as its lines overflow the box.
 // A font that cannot be opened gives a layout without lines.
 TextLayout layoutText(std::string_view utf8, const TextStyle& style);
 
