@@ -71,6 +71,9 @@ struct ActivityOptions {
     // Besides `isExitShow` and `isLvlComplete`, flags under which every
     // touch is ignored (a shopping popup's `isCommonPop`).
     std::vector<const bool*> modalFlags;
+    // A touch that ends under a popup flag still counts in `touchEndCount`
+    // (the scene ignores it otherwise).
+    bool countEndsUnderPopups = false;
     // Events of two fingers reach `onFingersMoved`; drags still follow one.
     bool twoFingers = false;
 

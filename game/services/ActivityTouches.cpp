@@ -316,6 +316,9 @@ void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* ev
     }
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     if (guarded()) {
+        if (options_.countEndsUnderPopups) {
+            ++touchEndCount;
+        }
         // A drag whose finger lifts under a popup goes home rather than
         // hanging in the air.
         if (wasTracked) {

@@ -169,6 +169,22 @@ TEST(FrameGuard, ExtraModalFlagsSilenceTheSceneToo) {
     EXPECT_EQ(a->droppedSteps, std::vector<int>{1});
 }
 
+TEST(FrameGuard, TouchEndsUnderAPopupMayStillCount) {
+    for (bool counted : {false, true}) {
+        SCOPED_TRACE(counted);
+        ActivityOptions o = FixtureActivity::toolEntryOptions();
+        o.countEndsUnderPopups = counted;
+        FrameWorld world(o);
+        FixtureActivity* a = world.activity;
+        isExitShow = true;
+        world.tap(kNowhere);
+        world.drag(kRedHome, kRedTarget, 0.2);
+        EXPECT_TRUE(a->droppedSteps.empty());
+        EXPECT_EQ(a->touchEndCount, counted ? 3 : 1);
+        isExitShow = false;
+    }
+}
+
 TEST(FrameHints, APickMayLeaveTheArrowsAndAMissMayLeaveEveryHint) {
     for (bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
