@@ -98,31 +98,32 @@ bool ActivityScene::init() {
     return true;
 }
 
+namespace {
+
+// A shared overlay, once, on `scene` at `z`.
+template <class T>
+void addOverlay(Layer& scene, T*& member, bool wanted, int z) {
+    if (!wanted || member != nullptr) {
+        return;
+    }
+    member = T::create();
+    if (member != nullptr) {
+        scene.addChild(member, z);
+    }
+}
+
+}  // namespace
+
 void ActivityScene::addInitPart(ActivityOptions::InitPart part) {
     switch (part) {
         case ActivityOptions::InitPart::Panel:
-            if (options_.hasSettingPanel && settingPanel == nullptr) {
-                settingPanel = setting_penal::create();
-                if (settingPanel != nullptr) {
-                    addChild(settingPanel, options_.panelZ);
-                }
-            }
+            addOverlay(*this, settingPanel, options_.hasSettingPanel, options_.panelZ);
             break;
         case ActivityOptions::InitPart::Particle:
-            if (options_.hasParticleLayer && particleLayer == nullptr) {
-                particleLayer = Particle::create();
-                if (particleLayer != nullptr) {
-                    addChild(particleLayer, options_.particleZ);
-                }
-            }
+            addOverlay(*this, particleLayer, options_.hasParticleLayer, options_.particleZ);
             break;
         case ActivityOptions::InitPart::Hint:
-            if (options_.hasHintLayer && hintLayer == nullptr) {
-                hintLayer = Hint::create();
-                if (hintLayer != nullptr) {
-                    addChild(hintLayer, options_.hintZ);
-                }
-            }
+            addOverlay(*this, hintLayer, options_.hasHintLayer, options_.hintZ);
             break;
         case ActivityOptions::InitPart::Screen: sendScreenAndBanner(); break;
         case ActivityOptions::InitPart::Own: addOwnOverlays(); break;

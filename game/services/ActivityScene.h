@@ -278,6 +278,10 @@ private:
     std::optional<engine::Vec2> tryResolve(const StagePoint& point, int step) const;
     void hintStep(int step);
     void tapRow(const StepRow& row, const engine::Vec2& point);
+    // The touch is on the tool, and the tool may be taken by its opacity.
+    bool touches(const StepTool& tool, const engine::Vec2& point) const;
+    // What every pick and tap does first: hints, sound, pulse.
+    void pickFeedback(const StepTool& tool);
     void rubRow(const StepRow& row);
     void arrive(const StepRow& row);
     void showRowHint(const StepRow& row);

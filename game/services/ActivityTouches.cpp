@@ -109,16 +109,39 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
     }
 }
 
+bool ActivityScene::touches(const StepTool& tool, const Vec2& point) const {
+    const Node* hit = hitNodeOf(tool);
+    if (hit == nullptr || !stage::hits(hit, this, point)) {
+        return false;
+    }
+    return !(options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255);
+}
+
+void ActivityScene::pickFeedback(const StepTool& tool) {
+    if (options_.pickHides == ActivityOptions::PickHides::Hand) {
+        if (hintLayer != nullptr) {
+            hintLayer->HideHandHint();
+        }
+    } else {
+        hideHints();
+    }
+    if (!tool.pickSound) {
+        TapSound();
+    } else if (!tool.pickSound->empty()) {
+        AudioEngine::instance().playEffect(*tool.pickSound);
+    }
+    if (tool.pulse) {
+        pulse(hitNodeOf(tool), designScaleX, designScaleY);
+    }
+}
+
 void ActivityScene::tapRow(const StepRow& row, const Vec2& point) {
     if (isSucceededStepLatched()) {
         return;
     }
     for (const StepTool& tool : row.tools) {
         Node* hit = hitNodeOf(tool);
-        if (hit == nullptr || !stage::hits(hit, this, point)) {
-            continue;
-        }
-        if (options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255) {
+        if (!touches(tool, point)) {
             continue;
         }
         if (gateRefusesPick(tool)) {
@@ -127,15 +150,7 @@ void ActivityScene::tapRow(const StepRow& row, const Vec2& point) {
         if (options_.usedToolsByOpacity && tool.markedUsed) {
             hit->setOpacity(250);
         }
-        hideHints();
-        if (!tool.pickSound) {
-            TapSound();
-        } else if (!tool.pickSound->empty()) {
-            AudioEngine::instance().playEffect(*tool.pickSound);
-        }
-        if (tool.pulse) {
-            pulse(hit, designScaleX, designScaleY);
-        }
+        pickFeedback(tool);
         const int step = currentStep;
         StepTool tapped = tool;
         tapped.node = hit;
@@ -153,32 +168,15 @@ bool ActivityScene::tryPick(const Vec2& point) {
     }
     for (StepTool& tool : toolsOfStep(currentStep)) {
         Node* hit = hitNodeOf(tool);
-        if (hit == nullptr || tool.node == nullptr || !stage::hits(hit, this, point)) {
-            continue;
-        }
-        if (options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255) {
+        if (tool.node == nullptr || !touches(tool, point)) {
             continue;
         }
         if (gateRefusesPick(tool)) {
             return false;
         }
-        if (options_.pickHides == ActivityOptions::PickHides::Hand) {
-            if (hintLayer != nullptr) {
-                hintLayer->HideHandHint();
-            }
-        } else {
-            hideHints();
-        }
+        pickFeedback(tool);
         if (options_.pickShowsHint) {
             hintStep(currentStep);
-        }
-        if (!tool.pickSound) {
-            TapSound();
-        } else if (!tool.pickSound->empty()) {
-            AudioEngine::instance().playEffect(*tool.pickSound);
-        }
-        if (tool.pulse) {
-            pulse(hit, designScaleX, designScaleY);
         }
         isDragging = true;
         pickedTool = tool.id;
