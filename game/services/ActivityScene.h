@@ -69,7 +69,9 @@ public:
     // --- Sound ---
     // Plays `file` unless a timed effect plays; `resetSnd` after `seconds`.
     void playTimedLoop(const std::string& file, bool loop, float seconds);
-    void resetSnd();
+    // Ends the timed effect; a scene with more effects of its own stops them
+    // too (the scheduled cut, a kit piece and a miss all come through here).
+    virtual void resetSnd();
     void TapSound();
     void putSound();
 

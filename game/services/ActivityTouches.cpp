@@ -442,9 +442,7 @@ void ActivityScene::missEffects() {
         holdGate(options_.missGateDelay);
     }
     if (options_.missStopsTimedSound) {
-        isLoopSoundPlaying = false;
-        AudioEngine::instance().stopEffect(loopSoundId);
-        unschedule("resetSnd");
+        resetSnd();
     }
     if (options_.missHidesHints) {
         hideHints();

@@ -470,5 +470,18 @@ TEST(StepTable, AnOwnDragLetGoEndsAsAMissThatLeavesTheToolWhereItIs) {
     }
 }
 
+TEST(FrameSound, EveryCutOfTheTimedSoundGoesThroughTheScenesResetSnd) {
+    TableWorld world([](TableActivity& a, StepTable& steps) { dragRow(steps, 1, "red", a.redTool, a.redTarget); });
+    TableActivity* a = world.table;
+    world.advance(1.0);
+    a->playTimedLoop("3_Water.mp3", true, 1.0f);
+    world.advance(1.05);
+    EXPECT_EQ(a->soundResets, 1) << "the timed cut";
+    a->playTimedLoop("3_Water.mp3", true, 1.0f);
+    world.drag(kRedHome, kRedHome + Vec2{0, 80}, 0.1);
+    EXPECT_EQ(a->soundResets, 2) << "the miss";
+    EXPECT_FALSE(a->isLoopSoundPlaying);
+}
+
 }  // namespace
 }  // namespace frame_test

@@ -53,9 +53,15 @@ public:
     // After this many moves a drag is let go by the scene itself (0: never).
     int letGoAfter = 0;
     int counter = 0;
+    int soundResets = 0;
 
     using ActivityScene::holdGate;
     using ActivityScene::stepTable;
+
+    void resetSnd() override {
+        ++soundResets;
+        ActivityScene::resetSnd();
+    }
 
 protected:
     void buildStage() override {
