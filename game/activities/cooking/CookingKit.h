@@ -139,10 +139,11 @@ class TimerClock {
 public:
     // Adds the clock to the dish at local z-order `z`, closed.
     void build(Dish& dish, int z = 30);
-    // Opens after the values' delay, calls `onOpen` (the dish swaps its
-    // pictures), turns the hands, starts the looped sounds, runs, closes,
-    // stops its sounds (clearing `isLoopSoundPlaying`), then `then`. The first
-    // sound's id goes to the dish's `loopSoundId`.
+    // Opens after the values' delay, turns the hands, starts the looped
+    // sounds, calls `onOpen` (the dish swaps its pictures; the ids are in
+    // `soundIds` by then), runs, closes, stops its sounds (clearing
+    // `isLoopSoundPlaying`), then `then`. The first sound's id goes to the
+    // dish's `loopSoundId`.
     void run(Dish& dish, const ClockValues& values, Then onOpen, Then then);
     bool refusesTouch() const;
 

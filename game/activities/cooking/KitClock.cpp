@@ -51,9 +51,6 @@ bool TimerClock::refusesTouch() const {
 
 void TimerClock::run(Dish& dish, const ClockValues& values, Then onOpen, Then then) {
     auto start = [this, &dish, values, onOpen = std::move(onOpen)] {
-        if (onOpen) {
-            onOpen();
-        }
         turn(minuteHand, values.minute);
         turn(secondHand, values.second);
         turn(hourHand, values.hour);
@@ -63,6 +60,9 @@ void TimerClock::run(Dish& dish, const ClockValues& values, Then onOpen, Then th
         }
         if (!soundIds.empty()) {
             dish.loopSoundId = soundIds.front();
+        }
+        if (onOpen) {
+            onOpen();
         }
     };
     auto stop = [this, &dish, then = std::move(then)] {
