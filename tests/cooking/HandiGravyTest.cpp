@@ -18,12 +18,28 @@ using rituals_test::RitualWorld;
 class Gravy : public ::testing::TestWithParam<int> {};
 
 std::vector<std::string> gravyTexts() {
-    return {"add oil into Pan",      "switch on the stove",    "add some onions",       "stir it",
-            "add onions into bowl",  "add oil into Pan",       "add some cashewnuts",   "add some tomato pieces",
-            "add ginger",            "add garlic",             "add some red chillies", "add some green chillies",
-            "pour some water",       "stir the mixture",       "add mixture into bowl", "add mixture into mixer",
-            "add onions into mixer", "close the lid",          "switch on the mixer",   "switch off the mixer",
-            "open the lid",          "add gravy into bowl"};
+    return {"add oil into Pan",
+            "switch on the stove",
+            "add some onions",
+            "stir it",
+            "add onions into bowl",
+            "add oil into Pan",
+            "add some cashewnuts",
+            "add some tomato pieces",
+            "add ginger",
+            "add garlic",
+            "add some red chillies",
+            "add some green chillies",
+            "pour some water",
+            "stir the mixture",
+            "add mixture into bowl",
+            "add mixture into mixer",
+            "add onions into mixer",
+            "close the lid",
+            "switch on the mixer",
+            "switch off the mixer",
+            "open the lid",
+            "add gravy into bowl"};
 }
 
 TEST_P(Gravy, TheStepsOneToTwentyTwoPlayThroughSpokenOnceInOrder) {
@@ -348,9 +364,27 @@ TEST_P(Gravy, TouchesUnderTheLevelPopupChangeNothing) {
     EXPECT_EQ(w.d().oilBottle->getPosition(), w.d().design(246, 366));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDishes, Gravy, ::testing::Values(1), [](const auto& info) {
-    return info.param == 1 ? std::string("VegDiwaniHandi") : std::string("DumAloo");
-});
+// Each row of the gravy walked from the table through the activity world.
+class GravySteps : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(GravySteps, PlaysAsItsRowSays) {
+    const auto [dish, step] = GetParam();
+    HandiWorld w(dish);
+    w.playOwnGesturesOf({4, 14, 15, 16});
+    w.playTo(step);
+    w.expectStepPlaysFromItsRow(step);
+}
+
+std::string dishName(int dish) { return dish == 1 ? "VegDiwaniHandi" : "DumAloo"; }
+
+INSTANTIATE_TEST_SUITE_P(BothDishes, GravySteps, ::testing::Combine(::testing::Values(1), ::testing::Range(1, 23)),
+                         [](const auto& info) {
+                             return dishName(std::get<0>(info.param)) + "Step" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(BothDishes, Gravy, ::testing::Values(1),
+                         [](const auto& info) { return dishName(info.param); });
 
 }  // namespace
 }  // namespace cooking_test

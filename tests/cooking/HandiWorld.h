@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,17 @@ public:
 
     // Plays gravy step `s` (1 to 22) as a child would, without waiting after it.
     void playGravyStep(int s);
+    // The steps whose gestures the rows cannot make (stirs, ladles, spice
+    // rounds) are played by the moves above when the activity world walks
+    // the table.
+    void playOwnGesturesOf(std::initializer_list<int> steps) {
+        for (int s : steps) {
+            playOwn(s, [this, s] {
+                waitForTool(s);
+                s <= 22 ? playGravyStep(s) : playOwnStep(s);
+            });
+        }
+    }
     // Plays from the current step up to and including `last`; after each
     // step it waits for the next one's entry and hint.
     void playUpTo(int last);

@@ -123,6 +123,12 @@ protected:
     void describeGravy();
 
     // --- The shared steps, as row builders ---
+    // The oil bottle onto the pan: the kit's oil pour, the gate held
+    // `gateSeconds`; the step moves on as `advance` says.
+    StepRow& describeOil(int step, const std::string& text, float gateSeconds, kit::PourAdvance advance);
+    // The entry of a later oil step: the pan emptied, the bottle upright
+    // again and slid in to `place`.
+    StepRow& oilAgainFrom(StepRow& row, engine::Vec2 place);
     // A drag onto the pan rectangle: the piece jumps to `inPan` and stays;
     // `bowls` (the halves it came in) wait 0.5 s and leave to `bowlsLeaveTo`;
     // "put.mp3" and a burst at `panOil` after 0.5 s; the gate is held 1 s,
@@ -211,6 +217,7 @@ protected:
 private:
     void ladleMoved(int step);
     void scoop(int step);
+    void emptyLadleOver(engine::Vec2 over);
     void deliverToBowl();
     void deliverToMixer();
     bool probeMeets(const engine::Node* node) const;

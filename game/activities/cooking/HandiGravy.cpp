@@ -60,15 +60,7 @@ void HandiDish::describeGravy() {
     const Vec2 ladleProbe = kit::ladleProbeAt(*this, {}, v.ladle);
     auto slide = [this](Node* node, Vec2 place) { return Arrival::slide(node, design(place.x, place.y)); };
 
-    StepRow& oil = steps.add(1, "add oil into Pan");
-    oil.tools = {{.id = 1, .node = oilBottle}};
-    oil.target = panDrop;
-    oil.plan = SuccessPlan::own();
-    oil.onSuccess = [this](const StepDrop&) {
-        kit::pourOil(*this, {oilBottle, panOil, oilStream}, kitValues().oil, 3.0f, kit::PourAdvance::Gate,
-                     completion(1));
-    };
-    oil.hint = StepHint::oneWay(StagePoint::of(oilBottle), panPoint());
+    describeOil(1, "add oil into Pan", 3.0f, kit::PourAdvance::Gate);
 
     StepRow& burner = steps.add(2, "switch on the stove");
     burner.gesture = StepRow::Gesture::Tap;
@@ -103,21 +95,8 @@ void HandiDish::describeGravy() {
     aside.plan = jumpOnto(StagePoint::of(sideBowlBack));
     aside.hint = StepHint::oneWay(StagePoint::of(onion), StagePoint::of(sideBowlBack));
 
-    StepRow& oilAgain = steps.add(6, "add oil into Pan");
-    oilAgain.tools = {{.id = 1, .node = oilBottle}};
-    oilAgain.target = panDrop;
-    oilAgain.plan = SuccessPlan::own();
-    oilAgain.onSuccess = [this](const StepDrop&) {
-        kit::pourOil(*this, {oilBottle, panOil, oilStream}, kitValues().oil, 5.0f, kit::PourAdvance::Bottle,
-                     completion(6));
-    };
-    oilAgain.hint = StepHint::oneWay(StagePoint::of(oilBottle), panPoint());
-    oilAgain.bringIn = {slide(oilBottle, v.oil.bottleHome)};
-    oilAgain.onEntry = [this] {
-        panOil->setScale(0.0f);
-        panOil->setOpacity(255);
-        oilBottle->setRotation(-78.0f);
-    };
+    // The bottle's leave moves the step on, 4.8 s after the drop.
+    oilAgainFrom(describeOil(6, "add oil into Pan", 5.0f, kit::PourAdvance::Bottle), v.oil.bottleHome);
 
     const Vec2 bowlsAway = offStage({248, 288}, -1.0f);
     for (int i = 0; i < kIngredients; ++i) {
@@ -161,8 +140,7 @@ void HandiDish::describeGravy() {
         return StepHint::oneWay(StagePoint::of(ladle),
                                 StagePoint::of(kit::isLadleFull(ladle) ? bowlMixture : panMixture));
     };
-    toBowl.bringIn = {slide(whiteBowlBack, {287, 312}), slide(whiteBowlFront, {287, 312}),
-                      slide(ladle, v.ladle.home)};
+    toBowl.bringIn = {slide(whiteBowlBack, {287, 312}), slide(whiteBowlFront, {287, 312}), slide(ladle, v.ladle.home)};
 
     StepRow& toMixer = steps.add(16, "add mixture into mixer");
     toMixer.tools = {{.id = 1, .node = ladle, .useProbe = true, .probeOffset = ladleProbe}};
@@ -235,6 +213,28 @@ void HandiDish::describeGravy() {
     gravy.hint = StepHint::oneWay(StagePoint::of(mixerJar), StagePoint::of(whiteBowlBack));
 }
 
+StepRow& HandiDish::describeOil(int step, const std::string& text, float gateSeconds, kit::PourAdvance advance) {
+    StepRow& row = stepTable().add(step, text);
+    row.tools = {{.id = 1, .node = oilBottle}};
+    row.target = panRect();
+    row.plan = SuccessPlan::own();
+    row.onSuccess = [this, step, gateSeconds, advance](const StepDrop&) {
+        kit::pourOil(*this, {oilBottle, panOil, oilStream}, kitValues().oil, gateSeconds, advance, completion(step));
+    };
+    row.hint = StepHint::oneWay(StagePoint::of(oilBottle), panPoint());
+    return row;
+}
+
+StepRow& HandiDish::oilAgainFrom(StepRow& row, Vec2 place) {
+    row.bringIn = {Arrival::slide(oilBottle, design(place.x, place.y))};
+    row.onEntry = [this] {
+        panOil->setScale(0.0f);
+        panOil->setOpacity(255);
+        oilBottle->setRotation(-78.0f);
+    };
+    return row;
+}
+
 // --- The ladle of steps 15 and 16 ------------------------------------------------
 
 bool HandiDish::probeMeets(const Node* node) const {
@@ -275,55 +275,56 @@ void HandiDish::scoop(int step) {
                                       })));
 }
 
-void HandiDish::deliverToBowl() {
+void HandiDish::emptyLadleOver(Vec2 over) {
     ladle->setTag(0);
     putSoundAfter(0.3f);
     endDrag(false);
     const std::string empty = kitValues().ladle.emptyPicture;
-    ladle->runAction(Sequence::create(MoveTo::create(0.3f, design(413, 390)),
-                                      CallFunc::create([this, empty] { ladle->setTexture(empty); })));
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-        // Summed in double from the single-precision scale, stored back in
-        // single precision: exactly 1 after the fifth ladle.
-        const float grown = static_cast<float>(static_cast<double>(bowlMixture->getScaleX()) + kBowlPerLadle);
-        bowlMixture->setScale(grown);
-        if (grown != 1.0f) {
-            toolEntry();
-            return;
-        }
-        // Nothing more to ladle: no pick until the step has moved on.
-        latchStep();
-        const Vec2 stoveAway = offStage(kitValues().stove, 1.0f);
-        stove->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, stoveAway),
-                                          CallFunc::create([this] { completeStep(15); })));
-        stoveSwitch->runAction(Sequence::create(DelayTime::create(0.5f),
-                                                MoveTo::create(0.3f, offStage(kitValues().stoveSwitch.place, 1.0f))));
-        pan->runAction(
-            Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, offStage(kitValues().pan, 1.0f))));
-    })));
+    ladle->runAction(
+        Sequence::create(MoveTo::create(0.3f, over), CallFunc::create([this, empty] { ladle->setTexture(empty); })));
+}
+
+void HandiDish::deliverToBowl() {
+    emptyLadleOver(design(413, 390));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(0.3f), CallFunc::create([this] {
+            // Summed in double from the single-precision scale, stored back in
+            // single precision: exactly 1 after the fifth ladle.
+            const float grown = static_cast<float>(static_cast<double>(bowlMixture->getScaleX()) + kBowlPerLadle);
+            bowlMixture->setScale(grown);
+            if (grown != 1.0f) {
+                toolEntry();
+                return;
+            }
+            // Nothing more to ladle: no pick until the step has moved on.
+            latchStep();
+            const Vec2 stoveAway = offStage(kitValues().stove, 1.0f);
+            stove->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, stoveAway),
+                                              CallFunc::create([this] { completeStep(15); })));
+            stoveSwitch->runAction(Sequence::create(
+                DelayTime::create(0.5f), MoveTo::create(0.3f, offStage(kitValues().stoveSwitch.place, 1.0f))));
+            pan->runAction(
+                Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, offStage(kitValues().pan, 1.0f))));
+        })));
 }
 
 void HandiDish::deliverToMixer() {
-    ladle->setTag(0);
-    putSoundAfter(0.3f);
-    endDrag(false);
-    const std::string empty = kitValues().ladle.emptyPicture;
-    ladle->runAction(Sequence::create(MoveTo::create(0.3f, design(809, 694)),
-                                      CallFunc::create([this, empty] { ladle->setTexture(empty); })));
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-        const int filled = static_cast<int>(static_cast<float>(mixerContent->getOpacity()) + kMixerPerLadle);
-        if (filled < kMixerFull) {
-            mixerContent->setOpacity(filled);
-            toolEntry();
-            return;
-        }
-        mixerContent->setOpacity(kMixerFull);
-        latchStep();
-        const Vec2 home = kitValues().ladle.home;
-        ladle->runAction(Sequence::create({DelayTime::create(0.5f), MoveTo::create(0.3f, design(home.x, home.y)),
-                                           MoveTo::create(1.0f, offStage(home, -1.0f)),
-                                           CallFunc::create([this] { completeStep(16); })}));
-    })));
+    emptyLadleOver(design(809, 694));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(0.3f), CallFunc::create([this] {
+            const int filled = static_cast<int>(static_cast<float>(mixerContent->getOpacity()) + kMixerPerLadle);
+            if (filled < kMixerFull) {
+                mixerContent->setOpacity(filled);
+                toolEntry();
+                return;
+            }
+            mixerContent->setOpacity(kMixerFull);
+            latchStep();
+            const Vec2 home = kitValues().ladle.home;
+            ladle->runAction(Sequence::create({DelayTime::create(0.5f), MoveTo::create(0.3f, design(home.x, home.y)),
+                                               MoveTo::create(1.0f, offStage(home, -1.0f)),
+                                               CallFunc::create([this] { completeStep(16); })}));
+        })));
 }
 
 // --- Step 22 ---------------------------------------------------------------------

@@ -90,7 +90,7 @@ void HandiDish::buildGravyPieces() {
     oilStream->setVisible(false);
     ingredientBowlBack = addOffStage(numbered("VDH_Bowl", 1), {248, 288}, -1.0f);
     ingredientBowlFront = addOffStage(numbered("VDH_Bowl", 2), {248, 288}, -1.0f, 2);
-    const char* files[kIngredients] = {"VDH_Cashew.png", "VDH_Tomatoes.png",   "VDH_Ginger.png",
+    const char* files[kIngredients] = {"VDH_Cashew.png", "VDH_Tomatoes.png",  "VDH_Ginger.png",
                                        "VDH_Garlic.png", "VDH_RedChilly.png", "VDH_GreenChilly.png"};
     const Vec2 waiting[kIngredients] = {{253, 285}, {251, 280}, {251, 280}, {677, 386}, {248, 283}, {248, 283}};
     for (int i = 0; i < kIngredients; ++i) {

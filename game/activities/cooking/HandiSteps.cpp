@@ -155,11 +155,9 @@ void HandiDish::dropSpice(int step, int k) {
     Sprite* heap = r.heaps[static_cast<std::size_t>(k - 1)];
     Sprite* bowl = r.bowls[static_cast<std::size_t>(k - 1)];
     putSoundAfter(0.5f);
-    carriedSpice->runAction(
-        Sequence::create(JumpTo::create(0.5f, heap->getPosition(), 100.0f, 1), Hide::create()));
+    carriedSpice->runAction(Sequence::create(JumpTo::create(0.5f, heap->getPosition(), 100.0f, 1), Hide::create()));
     heap->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-    bowl->runAction(
-        Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2{kSpiceLeavesBy, 0.0f})));
+    bowl->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2{kSpiceLeavesBy, 0.0f})));
     ++*r.count;
     holdGate(1.0f);
     burst(heap->getPosition(), 0.5f);
@@ -191,17 +189,18 @@ void HandiDish::shakeSalt(int step, const SaltShake& salt) {
         {Spawn::create(RotateTo::create(0.3f, 0.0f), MoveTo::create(0.3f, salt.pourAt)),
          Repeat::create(Sequence::create(MoveTo::create(0.3f, salt.shakeTo), MoveTo::create(0.3f, salt.pourAt)),
                         kSaltShakes),
-         MoveTo::create(1.0f, design(kSaltAway.x, kSaltAway.y)), CallFunc::create([this, step] { completeStep(step); })}));
+         MoveTo::create(1.0f, design(kSaltAway.x, kSaltAway.y)),
+         CallFunc::create([this, step] { completeStep(step); })}));
     if (salt.onDrop) {
         salt.onDrop();
     }
     if (salt.particlesAt) {
         saltParticles->setPosition(*salt.particlesAt);
     }
-    saltParticles->runAction(Sequence::create(
-        DelayTime::create(salt.particlesAfter),
-        Repeat::create(Sequence::create(Show::create(), DelayTime::create(0.3f), Hide::create()),
-                       static_cast<unsigned>(salt.flickers))));
+    saltParticles->runAction(
+        Sequence::create(DelayTime::create(salt.particlesAfter),
+                         Repeat::create(Sequence::create(Show::create(), DelayTime::create(0.3f), Hide::create()),
+                                        static_cast<unsigned>(salt.flickers))));
     holdGate(1.0f);
     burst(resolve(salt.burstAt, step), 3.3f);
 }

@@ -123,21 +123,7 @@ void VegDiwaniHandi::describeSabji() {
                       Arrival::slide(pan, design(v.pan.x, v.pan.y), 0.3f, 0.5f)};
     burner.onEntry = [this] { stoveSwitch->setVisible(false); };
 
-    StepRow& oil = steps.add(24, "add oil into pan");
-    oil.tools = {{.id = 1, .node = oilBottle}};
-    oil.target = panDrop;
-    oil.plan = SuccessPlan::own();
-    oil.onSuccess = [this](const StepDrop&) {
-        kit::pourOil(*this, {oilBottle, panOil, oilStream}, kitValues().oil, 5.0f, kit::PourAdvance::Gate,
-                     completion(24));
-    };
-    oil.hint = StepHint::oneWay(StagePoint::of(oilBottle), panPoint());
-    oil.bringIn = {slide(oilBottle, {72, 366})};
-    oil.onEntry = [this] {
-        panOil->setScale(0.0f);
-        panOil->setOpacity(255);
-        oilBottle->setRotation(-78.0f);
-    };
+    oilAgainFrom(describeOil(24, "add oil into pan", 5.0f, kit::PourAdvance::Gate), {72, 366});
 
     const Vec2 bowlsAway = offStage({1080, 294}, 1.0f);
     for (std::size_t i = 0; i < vegetables.size(); ++i) {
@@ -168,7 +154,7 @@ void VegDiwaniHandi::describeSabji() {
     ghee.bringIn = {slide(gheeBowl, {1080, 303}), slide(gheeSpoon, {1187, 377})};
 
     auto round = [this, panDrop](std::array<Sprite*, kSpices> bowls, std::array<Sprite*, kSpices> heaps, int* index,
-                             int* count) {
+                                 int* count) {
         SpiceRound r;
         r.bowls = bowls;
         r.heaps = heaps;
@@ -188,8 +174,7 @@ void VegDiwaniHandi::describeSabji() {
     };
     describeSpiceRound(31, "add some spices", round(spiceBowls, panSpices, &spiceIndex, &spiceCount)).bringIn =
         bowlsIn(kGroundSpices, spiceBowls);
-    describeSpiceRound(32, "add some spices",
-                       round(gravySpiceBowls, panSpiceHeaps, &gravySpiceIndex, &gravySpiceCount))
+    describeSpiceRound(32, "add some spices", round(gravySpiceBowls, panSpiceHeaps, &gravySpiceIndex, &gravySpiceCount))
         .bringIn = bowlsIn(kWholeSpices, gravySpiceBowls);
 
     SaltShake salt;
@@ -275,11 +260,11 @@ void VegDiwaniHandi::gravyBack() {
     playTimedLoop("3_Water.mp3", true, 3.3f);
     whiteBowlGravy->runAction(Sequence::create(DelayTime::create(0.3f), FadeOut::create(3.0f)));
     for (Node* half : {whiteBowlBack, whiteBowlFront}) {
-        half->runAction(Sequence::create(
-            {Spawn::create(MoveTo::create(0.3f, design(468, 510)), RotateTo::create(0.3f, 50.0f)),
-             DelayTime::create(3.0f),
-             Spawn::create(MoveTo::create(0.3f, design(287, 312)), RotateTo::create(0.3f, 0.0f)),
-             MoveTo::create(0.3f, offStage({287, 312}, -1.0f))}));
+        half->runAction(
+            Sequence::create({Spawn::create(MoveTo::create(0.3f, design(468, 510)), RotateTo::create(0.3f, 50.0f)),
+                              DelayTime::create(3.0f),
+                              Spawn::create(MoveTo::create(0.3f, design(287, 312)), RotateTo::create(0.3f, 0.0f)),
+                              MoveTo::create(0.3f, offStage({287, 312}, -1.0f))}));
     }
     panGravy->runAction(Sequence::create(DelayTime::create(0.3f), ScaleTo::create(3.0f, designScaleX, designScaleY)));
     panPourStream->runAction(
@@ -289,9 +274,9 @@ void VegDiwaniHandi::gravyBack() {
 
 void VegDiwaniHandi::gheeIn() {
     playTimedLoop("PourLiquid.mp3", true, 3.3f);
-    gheeSpoon->runAction(Sequence::create({MoveTo::create(0.3f, design(802, 425)), DelayTime::create(2.0f),
-                                           MoveTo::create(0.5f, design(1187, 377)),
-                                           MoveTo::create(0.5f, offStage({1187, 377}, 1.0f))}));
+    gheeSpoon->runAction(
+        Sequence::create({MoveTo::create(0.3f, design(802, 425)), DelayTime::create(2.0f),
+                          MoveTo::create(0.5f, design(1187, 377)), MoveTo::create(0.5f, offStage({1187, 377}, 1.0f))}));
     panGhee->runAction(Sequence::create(DelayTime::create(0.3f), FadeIn::create(2.0f)));
     gheeBowl->runAction(Sequence::create(DelayTime::create(2.8f), MoveTo::create(0.5f, offStage({1080, 303}, 1.0f)),
                                          CallFunc::create([this] { completeStep(30); })));
