@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "activities/cooking/CookingKit.h"
 #include "services/ActivityScene.h"
@@ -50,6 +51,18 @@ public:
 
     // The kit's values of both dishes.
     static const kit::KitValues& kitValues();
+
+    // A spice in its bowl and in the pan (or wherever the dish drops it).
+    struct SpiceKind {
+        const char* bowl;
+        engine::Vec2 bowlAt;
+        const char* spice;
+        engine::Vec2 spiceAt;
+    };
+    // Cumin, coriander, chilli, garam masala (in the veg diwani handi's pan).
+    static const std::array<SpiceKind, kSpices>& groundSpices();
+    // Cloves, cinnamon, cardamom, the second cardamom (in the pan).
+    static const std::array<SpiceKind, kSpices>& wholeSpices();
 
     // The gravy's pieces.
     engine::Sprite* stove = nullptr;
@@ -107,6 +120,12 @@ protected:
     // The mixer's four parts and `mixerContent`.
     void buildMixer();
     // The shared steps' pieces.
+    // The four bowls off stage to the right, and what they hold, hidden.
+    void buildSpiceBowls(const std::array<SpiceKind, kSpices>& kinds, std::array<engine::Sprite*, kSpices>& bowls);
+    void buildSpices(const std::array<SpiceKind, kSpices>& kinds, std::array<engine::Sprite*, kSpices>& spices);
+    // The bowls' slides to their places, each after `delay`.
+    std::vector<Arrival> spiceBowlsIn(const std::array<SpiceKind, kSpices>& kinds,
+                                      const std::array<engine::Sprite*, kSpices>& bowls, float delay = 0.0f) const;
     void buildCarriedSpice();
     void buildSaltBottle();
     void buildSaltParticles();

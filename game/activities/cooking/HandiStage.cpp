@@ -137,6 +137,48 @@ void HandiDish::buildMixer() {
     mixerContent->setOpacity(0);
 }
 
+const std::array<HandiDish::SpiceKind, HandiDish::kSpices>& HandiDish::groundSpices() {
+    static const std::array<SpiceKind, kSpices> kinds{{
+        {"VDH_BowlJeera.png", {1088, 361}, "VDH_Jeera.png", {688, 378}},
+        {"VDH_BowlDanajiru.png", {993, 300}, "VDH_Danajiru.png", {675, 410}},
+        {"VDH_BowlChili.png", {1094, 234}, "VDH_Chili.png", {705, 396}},
+        {"VDH_BowlGaramMasala.png", {1184, 299}, "VDH_GaramMasala.png", {653, 391}},
+    }};
+    return kinds;
+}
+
+const std::array<HandiDish::SpiceKind, HandiDish::kSpices>& HandiDish::wholeSpices() {
+    static const std::array<SpiceKind, kSpices> kinds{{
+        {"VDH_BowlCloves.png", {1148, 297}, "VDH_Cloves.png", {666, 388}},
+        {"VDH_BowlCinamon.png", {1011, 298}, "VDH_Cinamon.png", {661, 412}},
+        {"VDH_BowlCardamom.png", {1017, 235}, "VDH_Cardamom.png", {648, 392}},
+        {"VDH_BowlCardamom2.png", {1149, 234}, "VDH_Cardamom2.png", {684, 403}},
+    }};
+    return kinds;
+}
+
+void HandiDish::buildSpiceBowls(const std::array<SpiceKind, kSpices>& kinds, std::array<Sprite*, kSpices>& bowls) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        bowls[i] = addOffStage(kinds[i].bowl, kinds[i].bowlAt, 1.0f);
+    }
+}
+
+void HandiDish::buildSpices(const std::array<SpiceKind, kSpices>& kinds, std::array<Sprite*, kSpices>& spices) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        spices[i] = addSprite(kinds[i].spice, kinds[i].spiceAt.x, kinds[i].spiceAt.y);
+        spices[i]->setVisible(false);
+    }
+}
+
+std::vector<Arrival> HandiDish::spiceBowlsIn(const std::array<SpiceKind, kSpices>& kinds,
+                                             const std::array<Sprite*, kSpices>& bowls, float delay) const {
+    std::vector<Arrival> in;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        in.push_back(Arrival::slide(bowls[i], design(kinds[i].bowlAt.x, kinds[i].bowlAt.y), 0.5f, delay));
+    }
+    return in;
+}
+
 void HandiDish::buildCarriedSpice() {
     carriedSpice = addSprite("VDH_Jeera.png", 0, 0, 1);
     carriedSpice->setVisible(false);

@@ -23,29 +23,6 @@ constexpr std::array<Vegetable, VegDiwaniHandi::kVegetables> kVegetableSteps{{
     {"VDH_Beans.png", "add beans into pan", {1082, 315}, {673, 413}},
 }};
 
-struct Spice {
-    const char* bowl;
-    const char* inPan;
-    Vec2 bowlAt;
-    Vec2 panAt;
-};
-
-// Cumin, coriander, chilli, garam masala.
-constexpr std::array<Spice, HandiDish::kSpices> kGroundSpices{{
-    {"VDH_BowlJeera.png", "VDH_Jeera.png", {1088, 361}, {688, 378}},
-    {"VDH_BowlDanajiru.png", "VDH_Danajiru.png", {993, 300}, {675, 410}},
-    {"VDH_BowlChili.png", "VDH_Chili.png", {1094, 234}, {705, 396}},
-    {"VDH_BowlGaramMasala.png", "VDH_GaramMasala.png", {1184, 299}, {653, 391}},
-}};
-
-// Cloves, cinnamon, cardamom, the second cardamom.
-constexpr std::array<Spice, HandiDish::kSpices> kWholeSpices{{
-    {"VDH_BowlCloves.png", "VDH_Cloves.png", {1148, 297}, {666, 388}},
-    {"VDH_BowlCinamon.png", "VDH_Cinamon.png", {1011, 298}, {661, 412}},
-    {"VDH_BowlCardamom.png", "VDH_Cardamom.png", {1017, 235}, {648, 392}},
-    {"VDH_BowlCardamom2.png", "VDH_Cardamom2.png", {1149, 234}, {684, 403}},
-}};
-
 // The hint of both spice rounds starts at the third bowl while it is there.
 constexpr int kFirstHintedSpice = 3;
 
@@ -74,18 +51,10 @@ void VegDiwaniHandi::buildStage() {
     panPourStream->setScale(-designScaleX, designScaleY);
     panPourStream->setVisible(false);
     buildMixer();
-    auto spices = [this](const std::array<Spice, kSpices>& table, std::array<Sprite*, kSpices>& bowls,
-                         std::array<Sprite*, kSpices>& inPan) {
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            bowls[i] = addOffStage(table[i].bowl, table[i].bowlAt, 1.0f);
-        }
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            inPan[i] = addSprite(table[i].inPan, table[i].panAt.x, table[i].panAt.y);
-            inPan[i]->setVisible(false);
-        }
-    };
-    spices(kGroundSpices, spiceBowls, panSpices);
-    spices(kWholeSpices, gravySpiceBowls, panSpiceHeaps);
+    buildSpiceBowls(groundSpices(), spiceBowls);
+    buildSpices(groundSpices(), panSpices);
+    buildSpiceBowls(wholeSpices(), gravySpiceBowls);
+    buildSpices(wholeSpices(), panSpiceHeaps);
     panSabji = addSprite("VDH_GravyMixture.png", 297, 82, 0, pan);
     panSabji->setScale(1.1f * designScaleX, 1.1f * designScaleY);
     panSabji->setOpacity(0);
@@ -165,17 +134,10 @@ void VegDiwaniHandi::describeSabji() {
         r.firstHinted = kFirstHintedSpice;
         return r;
     };
-    auto bowlsIn = [this](const std::array<Spice, kSpices>& table, const std::array<Sprite*, kSpices>& bowls) {
-        std::vector<Arrival> in;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            in.push_back(Arrival::slide(bowls[i], design(table[i].bowlAt.x, table[i].bowlAt.y)));
-        }
-        return in;
-    };
     describeSpiceRound(31, "add some spices", round(spiceBowls, panSpices, &spiceIndex, &spiceCount)).bringIn =
-        bowlsIn(kGroundSpices, spiceBowls);
+        spiceBowlsIn(groundSpices(), spiceBowls);
     describeSpiceRound(32, "add some spices", round(gravySpiceBowls, panSpiceHeaps, &gravySpiceIndex, &gravySpiceCount))
-        .bringIn = bowlsIn(kWholeSpices, gravySpiceBowls);
+        .bringIn = spiceBowlsIn(wholeSpices(), gravySpiceBowls);
 
     SaltShake salt;
     salt.target = panDrop;
