@@ -7,9 +7,9 @@
 // Per scene:
 //   NAME/update       one frame of the game after the busy moment, no input,
 //                     nothing drawn; tour_us_per_frame: the tour up to it
-//   NAME/update_draw  the same and the frame drawn, waited for with glFinish
-//   NAME/raw_gl       the draw calls of one frame at the busy moment sent
-//                     again on bare GL (the renderer's ceiling)
+//   NAME/draw         the same and the frame drawn, waited for with glFinish
+//                     (the time), each frame followed by its draw calls sent
+//                     again on bare GL, the renderer's ceiling (raw_ms, ratio)
 //   NAME/memory       the texture cache at the busy moment and after going
 //                     back to the level menu
 //
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -121,43 +122,62 @@ void update(benchmark::State& state, const SceneCase& c) {
     state.counters["frames"] = static_cast<double>(director.getFrameCount() - first);
 }
 
-void updateDraw(benchmark::State& state, const SceneCase& c) {
+// Update and drawing against the raw loop, frame by frame in turn so that the
+// machine's load falls on both alike: a first play records the frames the
+// game draws from the busy moment on, a second play of the same seed draws
+// them again through the engine, each followed by its raw copy.
+void draw(benchmark::State& state, const SceneCase& c) {
+    engine::GLRenderer& renderer = engine::GLRenderer::instance();
+    std::vector<bench::RawGlLoop::Frame> frames(kDrawFrames);
+    {
+        bench::GamePlay recording;
+        if (!startScene(state, recording, c)) {
+            return;
+        }
+        recording.draw();
+        for (auto& frame : frames) {
+            recording.frame();
+            renderer.setRecorder(&frame);
+            recording.draw();
+            renderer.setRecorder(nullptr);
+        }
+    }
     bench::GamePlay play;
     if (!startScene(state, play, c)) {
         return;
     }
-    engine::GLRenderer& renderer = engine::GLRenderer::instance();
-    play.draw();  // uploads the textures
-    for (auto _ : state) {
-        play.frame();
-        renderer.resetDrawCalls();
-        play.draw();
-    }
-    renderer.resetDrawCalls();
-    play.draw();
-    setDrawCounters(state, renderer.getDrawCalls(), renderer.getTextureChanges(), renderer.getTriangles());
-}
-
-void rawGl(benchmark::State& state, const SceneCase& c) {
-    bench::GamePlay play;
-    if (!startScene(state, play, c)) {
-        return;
-    }
-    engine::GLRenderer& renderer = engine::GLRenderer::instance();
-    play.draw();
-    std::vector<engine::GLRenderer::RecordedDraw> frame;
-    renderer.setRecorder(&frame);
-    play.draw();
-    renderer.setRecorder(nullptr);
-    bench::RawGlLoop loop(std::move(frame));
+    bench::RawGlLoop loop(frames);
     if (!loop.ready()) {
         state.SkipWithError("no GL program for the raw loop");
         return;
     }
+    play.draw();  // uploads the textures
+    loop.drawFrame(0);
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0.0;
+    double rawSeconds = 0.0;
+    std::size_t next = 0;
+    unsigned drawCalls = 0, textureChanges = 0, triangles = 0;
     for (auto _ : state) {
-        loop.drawFrame();
+        const auto start = Clock::now();
+        play.frame();
+        renderer.resetDrawCalls();
+        play.draw();
+        const auto drawn = Clock::now();
+        drawCalls = renderer.getDrawCalls();
+        textureChanges = renderer.getTextureChanges();
+        triangles = renderer.getTriangles();
+        loop.drawFrame(next++);
+        const auto raw = Clock::now();
+        const double engine = std::chrono::duration<double>(drawn - start).count();
+        engineSeconds += engine;
+        rawSeconds += std::chrono::duration<double>(raw - drawn).count();
+        state.SetIterationTime(engine);
     }
-    setDrawCounters(state, loop.drawCalls(), loop.textureChanges(), loop.triangles());
+    const auto frameCount = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = rawSeconds * 1e3 / frameCount;
+    state.counters["ratio"] = rawSeconds > 0.0 ? engineSeconds / rawSeconds : 0.0;
+    setDrawCounters(state, drawCalls, textureChanges, triangles);
 }
 
 void memory(benchmark::State& state, const SceneCase& c) {
@@ -195,14 +215,10 @@ const bool registered = [] {
             ->Iterations(kUpdateFrames)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/update_draw").c_str(), updateDraw, c)
+        benchmark::RegisterBenchmark((name + "/draw").c_str(), draw, c)
             ->Iterations(kDrawFrames)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/raw_gl").c_str(), rawGl, c)
-            ->Iterations(kDrawFrames)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime();
         benchmark::RegisterBenchmark((name + "/memory").c_str(), memory, c)->Iterations(1)->UseRealTime();
     }
     return true;

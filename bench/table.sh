@@ -42,20 +42,20 @@ def medians: [.benchmarks[] | select(.aggregate_name == "median")];
   jq -r "$lib"'
     medians | group_by(.run_name | split("/")[0])[] |
     (map(select(.run_name | split("/")[1] == "update"))[0]) as $u |
-    (map(select(.run_name | split("/")[1] == "update_draw"))[0]) as $d |
-    (map(select(.run_name | split("/")[1] == "raw_gl"))[0]) as $g |
-    ($u | ms) as $um | ($d | ms) as $dm | ($g | ms) as $gm |
-    "| \(.[0].run_name | split("/")[0]) | \($um * 1000 | r(2)) | \($um / 16.667 * 100 | r(3)) (\(yes($um / 16.667 < 0.02))) | \($u.tour_us_per_frame | r(1)) | \($dm | r(2)) | \($gm | r(2)) | \($dm / $gm | r(2)) (\(yes($dm / $gm <= 1.5))) | \($d.draw_calls) | \($d.texture_changes) | \($d.quads) |"
+    (map(select(.run_name | split("/")[1] == "draw"))[0]) as $d |
+    ($u | ms) as $um | ($d | ms) as $dm | $d.raw_ms as $gm |
+    "| \(.[0].run_name | split("/")[0]) | \($um * 1000 | r(2)) | \($um / 16.667 * 100 | r(3)) (\(yes($um / 16.667 < 0.02))) | \($u.tour_us_per_frame | r(1)) | \($dm | r(2)) | \($gm | r(2)) | \($d.ratio | r(2)) (\(yes($d.ratio <= 1.5))) | \($d.draw_calls) | \($d.texture_changes) | \($d.quads) |"
   ' "$tmp/scenes.json"
   echo
   echo "### Start-up to the first rendered frame"
   echo
-  echo "| program | wall s | ratio to bare context (goal <= 1.5) | peak RSS MiB | ratio (goal <= 1.3) |"
-  echo "|---|---|---|---|---|"
+  echo "| program | wall s | CPU s | wall against bare context (goal <= 1.5) | wall against libraries + one quad | peak RSS MiB | against bare context (goal <= 1.3) | against libraries + one quad |"
+  echo "|---|---|---|---|---|---|---|---|"
   jq -rs "$lib"'
     (map(select(.kind == "startup" and .program == "bare_context"))[0]) as $b |
-    .[] | select(.kind == "startup") |
-    "| \(.program | gsub("_"; " ")) | \(.wall_s | r(3)) | \(.wall_s / $b.wall_s | r(2))\(if .program == "game_first_frame" then " (" + yes(.wall_s / $b.wall_s <= 1.5) + ")" else "" end) | \(.peak_rss_mib | r(1)) | \(.peak_rss_mib / $b.peak_rss_mib | r(2))\(if .program == "game_first_frame" then " (" + yes(.peak_rss_mib / $b.peak_rss_mib <= 1.3) + ")" else "" end) |"
+    (map(select(.kind == "startup" and .program == "bare_context_with_game_libraries_one_quad"))[0]) as $q |
+    .[] | select(.kind == "startup") | (.program == "game_first_frame") as $game |
+    "| \(.program | gsub("_"; " ")) | \(.wall_s | r(3)) | \(.cpu_s | r(3)) | \(.wall_s / $b.wall_s | r(2))\(if $game then " (" + yes(.wall_s / $b.wall_s <= 1.5) + ")" else "" end) | \(.wall_s / $q.wall_s | r(2)) | \(.peak_rss_mib | r(1)) | \(.peak_rss_mib / $b.peak_rss_mib | r(2))\(if $game then " (" + yes(.peak_rss_mib / $b.peak_rss_mib <= 1.3) + ")" else "" end) | \(.peak_rss_mib / $q.peak_rss_mib | r(2)) |"
   ' "$tmp/startup.jsonl"
   echo
   echo "### Photo save of a 1366 x 768 picture"

@@ -5,8 +5,9 @@
 //
 // bench_startup [--runs N] [--tour-runs N]
 // Prints one JSON object a line:
-//   {"kind":"startup","program":NAME,"wall_s":S,"peak_rss_mib":M,"runs":N}
-//   {"kind":"tour","tour":NAME,"wall_s":S,"peak_rss_mib":M,"runs":N}
+//   {"kind":"startup","program":NAME,"wall_s":S,"cpu_s":S,"peak_rss_mib":M,"runs":N}
+//   {"kind":"tour","tour":NAME,"wall_s":S,"cpu_s":S,"peak_rss_mib":M,"runs":N}
+// (cpu_s: user and system time of all the process's threads).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +37,7 @@ struct Program {
 
 struct Sample {
     double wall = 0.0;
+    double cpu = 0.0;  // user and system, every thread
     double peakMib = 0.0;
     bool ok = false;
 };
@@ -62,6 +64,8 @@ Sample runOnce(const std::vector<std::string>& argv) {
     wait4(pid, &status, 0, &usage);
     sample.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sample.peakMib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    sample.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     posix_spawn_file_actions_destroy(&actions);
     return sample;
@@ -78,6 +82,7 @@ double median(std::vector<double> v) {
 // Runs every program `runs` times, round by round; prints a line per program.
 void measure(const char* kind, const char* key, const std::vector<Program>& programs, int runs) {
     std::vector<std::vector<double>> walls(programs.size());
+    std::vector<std::vector<double>> cpus(programs.size());
     std::vector<std::vector<double>> peaks(programs.size());
     std::vector<bool> failed(programs.size(), false);
     for (int round = 0; round < runs; ++round) {
@@ -85,13 +90,15 @@ void measure(const char* kind, const char* key, const std::vector<Program>& prog
             const Sample s = runOnce(programs[i].argv);
             failed[i] = failed[i] || !s.ok;
             walls[i].push_back(s.wall);
+            cpus[i].push_back(s.cpu);
             peaks[i].push_back(s.peakMib);
         }
     }
     for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::printf("{\"kind\":\"%s\",\"%s\":\"%s\",\"wall_s\":%.4f,\"peak_rss_mib\":%.1f,\"runs\":%d%s}\n", kind, key,
-                    programs[i].name.c_str(), median(walls[i]), median(peaks[i]), runs,
-                    failed[i] ? ",\"failed\":true" : "");
+        std::printf(
+            "{\"kind\":\"%s\",\"%s\":\"%s\",\"wall_s\":%.4f,\"cpu_s\":%.4f,\"peak_rss_mib\":%.1f,\"runs\":%d%s}\n",
+            kind, key, programs[i].name.c_str(), median(walls[i]), median(cpus[i]), median(peaks[i]), runs,
+            failed[i] ? ",\"failed\":true" : "");
         std::fflush(stdout);
     }
 }

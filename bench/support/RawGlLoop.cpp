@@ -45,23 +45,27 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-RawGlLoop::RawGlLoop(std::vector<engine::GLRenderer::RecordedDraw> frame) {
-    unsigned lastTexture = ~0u;
-    for (auto& recorded : frame) {
-        std::size_t projection = projections_.size();
-        if (!projections_.empty() && projections_.back() == recorded.projection) {
-            projection = projections_.size() - 1;
-        } else {
-            projections_.push_back(recorded.projection);
+RawGlLoop::RawGlLoop(const std::vector<Frame>& frames) {
+    for (const Frame& frame : frames) {
+        Prepared p;
+        unsigned lastTexture = ~0u;
+        for (const auto& recorded : frame) {
+            std::size_t projection = p.projections.size();
+            if (!p.projections.empty() && p.projections.back() == recorded.projection) {
+                projection = p.projections.size() - 1;
+            } else {
+                p.projections.push_back(recorded.projection);
+            }
+            p.draws.push_back({recorded.texture, recorded.blend, projection, p.vertices.size(), p.indices.size(),
+                               recorded.indices.size()});
+            p.vertices.insert(p.vertices.end(), recorded.vertices.begin(), recorded.vertices.end());
+            p.indices.insert(p.indices.end(), recorded.indices.begin(), recorded.indices.end());
+            if (recorded.texture != lastTexture) {
+                ++p.textureChanges;
+                lastTexture = recorded.texture;
+            }
         }
-        draws_.push_back(
-            {recorded.texture, recorded.blend, projection, vertices_.size(), indices_.size(), recorded.indices.size()});
-        vertices_.insert(vertices_.end(), recorded.vertices.begin(), recorded.vertices.end());
-        indices_.insert(indices_.end(), recorded.indices.begin(), recorded.indices.end());
-        if (recorded.texture != lastTexture) {
-            ++textureChanges_;
-            lastTexture = recorded.texture;
-        }
+        frames_.push_back(std::move(p));
     }
     if (!engine::GLContext::isReady()) {
         return;
@@ -91,6 +95,7 @@ RawGlLoop::RawGlLoop(std::vector<engine::GLRenderer::RecordedDraw> frame) {
     }
     program_ = program;
     projectionLocation_ = glGetUniformLocation(program, "u_projection");
+    textureLocation_ = glGetUniformLocation(program, "u_texture");
     glGenBuffers(2, buffers_);
 }
 
@@ -101,20 +106,21 @@ RawGlLoop::~RawGlLoop() {
     }
 }
 
-void RawGlLoop::drawFrame() {
+void RawGlLoop::drawFrame(std::size_t index) {
+    const Prepared& f = frames_[index % frames_.size()];
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glUniform1i(textureLocation_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(engine::Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.vertices.size() * sizeof(engine::Vertex)),
+                 f.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.indices.size() * sizeof(std::uint16_t)),
+                 f.indices.data(), GL_STREAM_DRAW);
     for (GLuint attribute : {0u, 1u, 2u}) {
         glEnableVertexAttribArray(attribute);
     }
@@ -123,13 +129,13 @@ void RawGlLoop::drawFrame() {
     std::size_t projection = ~std::size_t{0};
     engine::BlendFunc blend{~0u, ~0u};
     const auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
-    for (const Draw& d : draws_) {
+    for (const Draw& d : f.draws) {
         if (d.texture != texture) {
             glBindTexture(GL_TEXTURE_2D, d.texture);
             texture = d.texture;
         }
         if (d.projection != projection) {
-            glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projections_[d.projection].data());
+            glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, f.projections[d.projection].data());
             projection = d.projection;
         }
         if (!(d.blend == blend)) {
