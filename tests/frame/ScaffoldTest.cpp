@@ -69,7 +69,7 @@ const ScaffoldCase kCases[] = {
     {"Dressup", Dressup::createScene, 12, false, 99, 99, false, true, PanelNone},
     {"InvitationCardView", InvitationCardView::createScene, 2, false, 99, 99, true, true, PanelNone},
     {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, false, 99, 99, true, false, PanelNone},
-    {"RoomDecoration", RoomDecorationView::createScene, 5, false, 99, 99, true, true, PanelNone},
+    {"RoomDecoration", RoomDecorationView::createScene, 5, true, 100, 0, true, true, PanelNone},
     {"ColoringBook", ColoringBook::createScene, 15, false, 99, 99, false, true, PanelNone},
     {"ShoplevelScreen", ShoplevelScreen::createScene, 3, false, 99, 99, false, false, PanelNone},
 };
@@ -104,7 +104,8 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         EXPECT_EQ(activity->settingPanel->doneButton->getScaleX(), 0.0f);
         // An empty stage says nothing; built scenes that speak within the first second are left out.
         const std::string name = c.screenName;
-        if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView") {
+        if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
+            name != "RoomDecoration") {
             EXPECT_TRUE(world.spoken().empty());
         }
 
