@@ -30,7 +30,6 @@ using testing_support::PictureView;
 constexpr Vec2 kNextPage{83, 115};
 constexpr Vec2 kPrevPage{83, 629};
 constexpr Vec2 kDone{1190, 700};
-constexpr Vec2 kSave{1090, 700};
 constexpr const char* kClick = "Other button.mp3";
 
 // Where category c's button is on its page.
@@ -75,10 +74,10 @@ TEST_F(Room, StartsWithTheRoomTheFirstPageAndNoCategoryOpen) {
         Vec2 at;
     };
     const Element room[] = {
-        {a()->backgroundSprite, "RDV_BG1.png", {683, 384}},     {a()->wallSprite, "RDV_Wall1.png", {687, 570}},
-        {a()->curtainSprite, "RDV_Curtains2.png", {682, 570}},  {a()->stepsSprite, "RDV_Steps1.png", {687, 307}},
-        {a()->tableSprite, "RDV_Table1.png", {696, 190}},       {a()->cakeSprite, "RDV_Cake1.png", {696, 420}},
-        {a()->bannerSprite, "RDV_Banner1.png", {689, 552}},     {a()->balloonSprite, "RDV_Ballons1.png", {677, 542}},
+        {a()->backgroundSprite, "RDV_BG1.png", {683, 384}},    {a()->wallSprite, "RDV_Wall1.png", {687, 570}},
+        {a()->curtainSprite, "RDV_Curtains2.png", {682, 570}}, {a()->stepsSprite, "RDV_Steps1.png", {687, 307}},
+        {a()->tableSprite, "RDV_Table1.png", {696, 190}},      {a()->cakeSprite, "RDV_Cake1.png", {696, 420}},
+        {a()->bannerSprite, "RDV_Banner1.png", {689, 552}},    {a()->balloonSprite, "RDV_Ballons1.png", {677, 542}},
         {a()->flowerSprite, "RDV_Flower2.png", {683, 527}},
     };
     for (const Element& e : room) {
@@ -295,40 +294,28 @@ TEST_F(Room, PopupsSilenceTheRoom) {
 TEST_F(Room, PictureIsTheNineRoomElementsInOrder) {
     const PhotoSave::Picture picture = a()->picture();
     EXPECT_EQ(picture.reference, a()->backgroundSprite);
-    const std::vector<engine::Node*> expected = {a()->backgroundSprite, a()->wallSprite,   a()->curtainSprite,
-                                                 a()->stepsSprite,      a()->tableSprite,  a()->cakeSprite,
+    const std::vector<engine::Node*> expected = {a()->backgroundSprite, a()->wallSprite,    a()->curtainSprite,
+                                                 a()->stepsSprite,      a()->tableSprite,   a()->cakeSprite,
                                                  a()->bannerSprite,     a()->balloonSprite, a()->flowerSprite};
     EXPECT_EQ(picture.drawn, expected);
     EXPECT_TRUE(picture.hidden.empty());
     EXPECT_EQ(a()->photoSave.options().form, PhotoSave::PollForm::Plain);
 }
 
-// The saved picture needs a GL context before the scene starts.
-class RoomPicture : public ::testing::Test {
-protected:
-    testing_support::ActivityPlay world;
-    PictureView view;
-};
+using RoomPicture = testing_support::PictureSceneTest<RoomDecorationView, 5>;
 
 TEST_F(RoomPicture, SaveKeepsTheRoomOnWhiteAndHandsItToTheGallery) {
-    if (!view.available()) {
-        GTEST_SKIP() << "no headless GL context";
-    }
-    whichLevel = 5;
-    isVideo[5] = true;
-    world.runScene(RoomDecorationView::createScene());
-    auto* a = dynamic_cast<RoomDecorationView*>(world.scene()->getTopLayer());
-    ASSERT_NE(a, nullptr);
-    const engine::Image::Pixel red{255, 0, 0, 255};
-    const engine::Image::Pixel white{255, 255, 255, 255};
+    RoomDecorationView* a = scene;
+    const engine::Image::Pixel red = PictureView::kRed;
+    const engine::Image::Pixel white = PictureView::kWhite;
     // A 301.6 x 200 see-through background round (683, 384); the wall a red
     // square at its left edge, the other elements see-through; the item
     // panel, not in the picture, a red square in the middle.
-    a->backgroundSprite->setTexture(PictureView::solid(300, 200, {0, 0, 0, 0}));
+    a->backgroundSprite->setTexture(PictureView::solid(300, 200, PictureView::kClear));
     a->backgroundSprite->setScale(1.0053f, 1.0f);
     for (Sprite* s : {a->curtainSprite, a->stepsSprite, a->tableSprite, a->cakeSprite, a->bannerSprite,
                       a->balloonSprite, a->flowerSprite}) {
-        s->setTexture(PictureView::solid(8, 8, {0, 0, 0, 0}));
+        s->setTexture(PictureView::solid(8, 8, PictureView::kClear));
     }
     a->wallSprite->setTexture(PictureView::solid(20, 20, red));
     a->wallSprite->setPosition(543, 384);
@@ -336,14 +323,9 @@ TEST_F(RoomPicture, SaveKeepsTheRoomOnWhiteAndHandsItToTheGallery) {
     a->decoration.itemPanel->setPosition(683, 384);
     a->setScale(1.0f, 0.9f);  // the banner squeeze
 
-    world.advance(1.6);  // the panel takes touches after 1.5 s
-    a->settingPanel->saveButton->setScale(1.0f);
-    world.clearHostCalls();
-    world.tap(kSave);
+    const std::optional<engine::Image> picture = tapSave();
     EXPECT_FLOAT_EQ(a->getScaleY(), 1.0f);
-    world.step();
     ASSERT_EQ(a->savedImagePath(), world.writablePath() + "DovetideGame.png");
-    const std::optional<engine::Image> picture = engine::Image::load(a->savedImagePath());
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width(), 301) << "the box with its fraction dropped";
     EXPECT_EQ(picture->height(), 200);
@@ -351,12 +333,7 @@ TEST_F(RoomPicture, SaveKeepsTheRoomOnWhiteAndHandsItToTheGallery) {
     EXPECT_TRUE(PictureView::near(picture->at(150, 100), white)) << "the item panel is not in the picture";
 
     world.advance(1.4);
-    const std::vector<testing_support::GameWorld::HostCall> expected = {
-        {"RequestPermission", ""},
-        {"isPermissionGiven", ""},
-        {"SaveImageToGallery", "/" + a->savedImagePath()},
-    };
-    EXPECT_EQ(world.hostCalls(), expected);
+    EXPECT_EQ(world.hostCalls(), galleryCalls());
 }
 
 }  // namespace

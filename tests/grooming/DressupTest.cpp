@@ -37,7 +37,6 @@ constexpr Vec2 kItemNext{1272, 120};
 constexpr Vec2 kItemPrev{1271, 625};
 constexpr Vec2 kBride{672, 337};
 constexpr Vec2 kDone{1190, 700};
-constexpr Vec2 kSave{1090, 700};
 constexpr const char* kClick = "btnClick.mp3";
 
 Vec2 categorySlot(int k) {
@@ -103,12 +102,11 @@ TEST_F(DressupTest, InitLeavesTheBrideInHerSareeAndTheSareeItemsInTheGrid) {
         const char* picture;
         bool shown;
     };
-    const Worn worn[] = {{1, "Dressup_Saree.png", true},        {2, "Dressup_Choli4.png", false},
-                         {3, "Dressup_Hair1.png", true},        {4, "Dressup_Bindi1.png", false},
-                         {5, "Dressup_Earring14.png", false},   {6, "Dressup_Necklace1.png", false},
-                         {7, "Dressup_Tikka1.png", false},      {8, "Dressup_Bracelet1.png", false},
-                         {9, "Dressup_Kamarbandh1.png", false}, {10, "Dressup_Purse1.png", false},
-                         {11, "Dressup_Prop1.png", false}};
+    const Worn worn[] = {
+        {1, "Dressup_Saree.png", true},    {2, "Dressup_Choli4.png", false},    {3, "Dressup_Hair1.png", true},
+        {4, "Dressup_Bindi1.png", false},  {5, "Dressup_Earring14.png", false}, {6, "Dressup_Necklace1.png", false},
+        {7, "Dressup_Tikka1.png", false},  {8, "Dressup_Bracelet1.png", false}, {9, "Dressup_Kamarbandh1.png", false},
+        {10, "Dressup_Purse1.png", false}, {11, "Dressup_Prop1.png", false}};
     for (const Worn& w : worn) {
         SCOPED_TRACE(w.picture);
         EXPECT_EQ(a()->wornLayers[w.category]->getPictureName(), w.picture);
@@ -155,7 +153,7 @@ TEST_F(DressupTest, CategoryColumnPagesThroughElevenButtons) {
         int prevOpacity, nextOpacity;
     };
     const Case cases[] = {
-        {kCategoryPrev, 0, false, 1, 5, 150, 255}, {kCategoryNext, 1, true, 6, 10, 255, 255},
+        {kCategoryPrev, 0, false, 1, 5, 150, 255},  {kCategoryNext, 1, true, 6, 10, 255, 255},
         {kCategoryNext, 2, true, 11, 11, 255, 180}, {kCategoryNext, 2, false, 11, 11, 255, 180},
         {kCategoryPrev, 1, true, 6, 10, 255, 255},  {kCategoryPrev, 0, true, 1, 5, 180, 255},
         {kCategoryPrev, 0, false, 1, 5, 180, 255},
@@ -387,44 +385,27 @@ TEST_F(DressupTest, PictureIsTheBackgroundTheBrideAndHerElevenLayers) {
     EXPECT_EQ(a()->photoSave.options().form, PhotoSave::PollForm::Plain);
 }
 
-// The saved picture needs a GL context before the scene starts.
-class DressupPicture : public ::testing::Test {
-protected:
-    testing_support::ActivityPlay world;
-    PictureView view;
-};
+using DressupPicture = testing_support::PictureSceneTest<Dressup, 12>;
 
 TEST_F(DressupPicture, SaveKeepsTheBrideOnWhiteAndHandsItToTheGalleryOnce) {
-    if (!view.available()) {
-        GTEST_SKIP() << "no headless GL context";
-    }
-    whichLevel = 12;
-    isVideo[12] = true;
-    world.runScene(Dressup::createScene());
-    auto* a = dynamic_cast<Dressup*>(world.scene()->getTopLayer());
-    ASSERT_NE(a, nullptr);
-    const engine::Image::Pixel red{255, 0, 0, 255};
-    const engine::Image::Pixel white{255, 255, 255, 255};
+    Dressup* a = scene;
+    const engine::Image::Pixel red = PictureView::kRed;
+    const engine::Image::Pixel white = PictureView::kWhite;
     // A 400 x 300 see-through background round (683, 384); the body a red
     // square at its left edge; every worn layer see-through; the closed eyes
     // (shown now) a red square in the middle, which the picture leaves out.
-    a->backgroundSprite->setTexture(PictureView::solid(400, 300, {0, 0, 0, 0}));
+    a->backgroundSprite->setTexture(PictureView::solid(400, 300, PictureView::kClear));
     a->bodySprite->setTexture(PictureView::solid(20, 20, red));
     a->bodySprite->setPosition(493, 384);
     for (int k = 1; k <= 11; ++k) {
-        a->wornLayers[k]->setTexture(PictureView::solid(8, 8, {0, 0, 0, 0}));
+        a->wornLayers[k]->setTexture(PictureView::solid(8, 8, PictureView::kClear));
     }
     a->eyeBlinkLayer->stopAllActions();
     a->eyeBlinkLayer->setVisible(true);
     a->eyeBlinkLayer->setTexture(PictureView::solid(40, 40, red));
     a->eyeBlinkLayer->setPosition(683, 384);
 
-    world.advance(1.6);  // the panel takes touches after 1.5 s
-    a->settingPanel->saveButton->setScale(1.0f);
-    world.clearHostCalls();
-    world.tap(kSave);
-    world.step();
-    const std::optional<engine::Image> picture = engine::Image::load(a->savedImagePath());
+    const std::optional<engine::Image> picture = tapSave();
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width(), 400);
     EXPECT_EQ(picture->height(), 300);
@@ -433,12 +414,7 @@ TEST_F(DressupPicture, SaveKeepsTheBrideOnWhiteAndHandsItToTheGalleryOnce) {
     EXPECT_TRUE(a->eyeBlinkLayer->isVisible());
 
     world.advance(3.0);
-    const std::vector<testing_support::GameWorld::HostCall> expected = {
-        {"RequestPermission", ""},
-        {"isPermissionGiven", ""},
-        {"SaveImageToGallery", "/" + a->savedImagePath()},
-    };
-    EXPECT_EQ(world.hostCalls(), expected) << "the plain form asks once";
+    EXPECT_EQ(world.hostCalls(), galleryCalls()) << "the plain form asks once";
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ using namespace engine;
 namespace {
 
 struct RoomCategory {
-    int page;         // of the category column; -1: parked
-    float buttonY;    // at x 82
+    int page;       // of the category column; -1: parked
+    float buttonY;  // at x 82
     const char* thumbFormat;
-    float iconScale;  // of the thumbnails, inside their frames
+    float iconScale;            // of the thumbnails, inside their frames
     const char* elementFormat;  // nullptr: no element changes
 };
 

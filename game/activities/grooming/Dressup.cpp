@@ -17,10 +17,10 @@ struct Look {
     const char* wornFormat;    // with the item number (the hair's plus one)
     const char* startPicture;  // worn at the start
     bool shownAtStart;
-    float copyScale;        // of the flying copy as it leaves; 0: twice the design scales
-    Vec2 copyOffset;        // scene points, from the item button
-    bool burstOnSaree;      // the burst goes off where the saree is
-    Vec2 burstAt;           // else at this design point
+    float copyScale;    // of the flying copy as it leaves; 0: twice the design scales
+    Vec2 copyOffset;    // scene points, from the item button
+    bool burstOnSaree;  // the burst goes off where the saree is
+    Vec2 burstAt;       // else at this design point
     float burstDelay;
 };
 
@@ -194,9 +194,8 @@ bool Dressup::tapArrow(const Vec2& point) {
             continue;
         }
         click();
-        arrow.sprite->runAction(
-            Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
-                             ScaleTo::create(0.1f, designScaleX, designScaleY)));
+        arrow.sprite->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
+                                                 ScaleTo::create(0.1f, designScaleX, designScaleY)));
         *arrow.page += arrow.change;
         if (arrow.category) {
             showMainThumbNextPrev();
@@ -219,8 +218,8 @@ bool Dressup::tapCategory(const Vec2& point) {
         decoration.thumbPage = 0;
         // The grid comes 0.1 s later; its arrows already answer for page 0.
         setItemArrows();
-        button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f * designScale),
-                                           ScaleTo::create(0.1f, kCategoryScale)));
+        button->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 0.9f * designScale), ScaleTo::create(0.1f, kCategoryScale)));
         scheduleOnce([this](float) { showSubThumbNextPrev(); }, 0.1f, "showSubThumbNextPrev");
         return true;
     }
