@@ -377,13 +377,13 @@ TEST_P(GravySteps, PlaysAsItsRowSays) {
 
 std::string dishName(int dish) { return dish == 1 ? "VegDiwaniHandi" : "DumAloo"; }
 
-INSTANTIATE_TEST_SUITE_P(BothDishes, GravySteps, ::testing::Combine(::testing::Values(1), ::testing::Range(1, 23)),
+INSTANTIATE_TEST_SUITE_P(BothDishes, GravySteps, ::testing::Combine(::testing::Values(1, 2), ::testing::Range(1, 23)),
                          [](const auto& info) {
                              return dishName(std::get<0>(info.param)) + "Step" +
                                     std::to_string(std::get<1>(info.param));
                          });
 
-INSTANTIATE_TEST_SUITE_P(BothDishes, Gravy, ::testing::Values(1),
+INSTANTIATE_TEST_SUITE_P(BothDishes, Gravy, ::testing::Values(1, 2),
                          [](const auto& info) { return dishName(info.param); });
 
 }  // namespace

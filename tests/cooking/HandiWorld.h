@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/cooking/DumAloo.h"
 #include "activities/cooking/HandiDish.h"
 #include "activities/cooking/VegDiwaniHandi.h"
 #include "rituals/RitualWorld.h"
@@ -29,6 +30,16 @@ inline constexpr Vec2 kLadleProbe{-110, -30};
 // Far enough beside a 64-unit layer that a 32-unit probe misses it.
 inline constexpr Vec2 kBesideLayer{-150, 0};
 
+inline bool gateHeldBy(const ActivityScene& a) { return a.backgroundSprite->getNumberOfRunningActions() == 1; }
+inline engine::Sprite* nextUnpeeledOf(const DumAloo& a) {
+    for (engine::Sprite* potato : a.boardPotatoes) {
+        if (potato->getOpacity() == 255) {
+            return potato;
+        }
+    }
+    return nullptr;
+}
+
 class HandiWorld : public rituals_test::RitualWorld {
 public:
     // Dish 1 or 2 of level 8, the level unlocked; stopped at step 1's hint.
@@ -37,6 +48,9 @@ public:
         if (dishNumber == 1) {
             veg = start<VegDiwaniHandi>();
             dish = veg;
+        } else {
+            dum = start<DumAloo>();
+            dish = dum;
         }
         advance(1.2);
     }
@@ -134,9 +148,14 @@ public:
     // The dish's own steps (23 on), as a child plays them.
     void playOwnStep(int s);
     void playVegStep(int s);
+    void playDumStep(int s);
+    // One knife gesture from where the knife is onto `potato`; the finger
+    // lifts after the move that peels (or at the potato).
+    void peelOnce(engine::Sprite* potato);
 
     HandiDish* dish = nullptr;
     VegDiwaniHandi* veg = nullptr;
+    DumAloo* dum = nullptr;
 };
 
 inline void HandiWorld::playGravyStep(int s) {
@@ -210,9 +229,84 @@ inline void HandiWorld::playVegStep(int s) {
     }
 }
 
+// The knife rides 40 above the finger, its probe (-40, 70) off it.
+inline constexpr Vec2 kKnifeProbe{-40, 70};
+// The small spoon's probe, and the wooden spoon's in the potatoes' steps.
+inline constexpr Vec2 kSmallSpoonProbe{-40, -40};
+inline constexpr Vec2 kFryProbe{0, -80};
+// The middles of the rectangles the potatoes go onto.
+inline constexpr Vec2 kCoverOn{637, 455};
+inline constexpr Vec2 kCoverOff{354, 212};
+inline constexpr Vec2 kPotatoBowl{254, 259};
+inline constexpr Vec2 kTallPotatoBowl{254, 309};
+
+inline void HandiWorld::peelOnce(engine::Sprite* potato) {
+    const Vec2 finger = potato->getPosition() - kKnifeProbe;
+    const Vec2 from = dum->knife->getPosition();
+    touchDown(from);
+    step();
+    for (int i = 1; i <= 8 && dish->isDragging; ++i) {
+        touchMove(from + (finger - from) * (static_cast<float>(i) / 8.0f));
+        step();
+    }
+    touchUp(finger);
+    step();
+}
+
+inline void HandiWorld::playDumStep(int s) {
+    DumAloo& a = *dum;
+    switch (s) {
+        case 23: dragTo(a.jug->getPosition(), kPanMiddle); break;
+        // The bowl's probe (-150, -80) off the finger reaches the water.
+        case 24: dragTo(a.sideBowlBack->getPosition(), a.cookerWater->getPosition() + Vec2{150, 80}); break;
+        case 25:
+            secondsUntil([&a] { return a.cookerCover->getOpacity() == 255; }, 8.0);
+            advance(0.2);
+            dragTo(a.cookerCover->getPosition(), kCoverOn);
+            break;
+        case 26:
+        case 27:
+        case 36: tap(a.stoveSwitch->getPosition()); break;
+        case 28: dragTo(a.cookerCover->getPosition(), kCoverOff); break;
+        case 29: dragTo(a.cookerBoiled->getPosition(), Vec2{1072, 288}); break;
+        case 30: dragTo(a.bowlBoiled->getPosition(), Vec2{624, 236}); break;
+        case 31:
+            for (int n = 0; n < 20 && a.currentStep == 31; ++n) {
+                secondsUntil([&a] { return a.knife->getNumberOfRunningActions() == 0 && !gateHeldBy(a); }, 3.0);
+                if (engine::Sprite* next = nextUnpeeledOf(a)) {
+                    peelOnce(next);
+                } else {
+                    break;
+                }
+            }
+            break;
+        case 32: dragTo(a.woodenBoard->getPosition(), kPotatoBowl); break;
+        case 33:
+        case 41:
+            for (engine::Sprite* bowl : s == 33 ? a.potatoSpiceBowls : a.gravySpiceBowls) {
+                secondsUntil([&a] { return !gateHeldBy(a); }, 3.0);
+                advance(0.1);
+                dragTo(bowl->getPosition(), s == 33 ? kPotatoBowl : kPanMiddle);
+            }
+            break;
+        case 34: dragTo(a.saltBottle->getPosition(), kTallPotatoBowl); break;
+        case 35: stir(a.smallSpoon->getPosition(), a.potatoHeaps[0]->getPosition(), 400, kSmallSpoonProbe); break;
+        case 37: dragTo(a.oilBottle->getPosition(), kPanMiddle); break;
+        case 38: dragTo(a.bowlPotatoes->getPosition(), kPanMiddle); break;
+        case 39:
+        case 43: stir(a.woodenSpoon->getPosition(), a.fryPotatoes->getPosition(), 400, kFryProbe); break;
+        case 40: dragTo(a.whiteBowlBack->getPosition(), a.pan->getPosition() + Vec2{100, -10}); break;
+        case 42: dragTo(a.saltBottle->getPosition(), kPanMiddle); break;
+        case 44: dragTo(a.pan->getPosition(), {277, 274}); break;
+        default: break;
+    }
+}
+
 inline void HandiWorld::playOwnStep(int s) {
     if (veg != nullptr) {
         playVegStep(s);
+    } else {
+        playDumStep(s);
     }
 }
 
@@ -229,8 +323,10 @@ inline void HandiWorld::playUpTo(int last) {
             ADD_FAILURE() << "step " << s << " did not move on";
             return;
         }
-        // The next step's pieces in, its hint up, the gate free.
-        advance(1.3);
+        // The next step's pieces in, its hint up and its text spoken.
+        const int next = dish->currentStep;
+        secondsUntil([this, next] { return next >= ActivityScene::kTextCount || dish->isHintSpoken[next]; }, 10.0);
+        advance(0.55);
     }
 }
 

@@ -63,7 +63,8 @@ bool switchTakesTap(const engine::Node* stoveSwitch, const engine::Vec2& point, 
 // "P004_stove.mp3", the switch shown (On) or hidden (Off), a burst at it at
 // once. `then` runs after `fadeIn` (the puri's frying picture) has faded in
 // over the dish's switch fade time, or, without it, from a one-action
-// sequence on `backgroundSprite` (on the next frame).
+// sequence on `backgroundSprite` (on the next frame). Without `then` the
+// dish goes on by itself (the dum aloo's cooker opens its clock).
 void switchStove(Dish& dish, engine::Sprite* stoveSwitch, SwitchWay way, const SwitchValues& values,
                  engine::Node* fadeIn, Then then);
 

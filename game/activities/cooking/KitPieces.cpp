@@ -104,7 +104,7 @@ void switchStove(Dish& dish, Sprite* stoveSwitch, SwitchWay way, const SwitchVal
     burst(dish, stoveSwitch->getPosition(), 0.0f);
     if (fadeIn != nullptr) {
         fadeIn->runAction(Sequence::create(FadeIn::create(values.fadeInTime), call(std::move(then))));
-    } else {
+    } else if (then) {
         dish.backgroundSprite->runAction(Sequence::create(call(std::move(then))));
     }
 }
@@ -150,13 +150,14 @@ void pourWater(Dish& dish, Sprite* jug, Node* water, const WaterPourValues& valu
     dish.backgroundSprite->runAction(DelayTime::create(4.0f));
     jug->runAction(Sequence::create(
         {Spawn::create(RotateTo::create(0.5f, 0.0f),
-                       MoveTo::create(0.5f, dish.design(values.pourPoint.x, values.pourPoint.y))),
+                       MoveTo::create(0.5f, dish.design(values.pourPoint.x, values.pourPoint.y) + values.pourPlain)),
          CallFunc::create([jug] { jug->setTexture("PUM_Jug2.png"); }), DelayTime::create(3.0f),
          CallFunc::create([jug] { jug->setTexture("PUM_Jug1.png"); }), RotateTo::create(0.3f, 50.0f),
          MoveTo::create(0.3f, dish.toolStartPos), MoveBy::create(1.0f, Vec2{values.leaveBy * dish.designScaleX, 0.0f}),
          call(std::move(then))}));
     water->runAction(Sequence::create(DelayTime::create(0.5f), FadeIn::create(3.0f)));
-    burst(dish, water->getPosition(), values.burstDelay);
+    const Vec2 burstAt = values.burstAt ? dish.design(values.burstAt->x, values.burstAt->y) : water->getPosition();
+    burst(dish, burstAt, values.burstDelay);
 }
 
 // --- Mixer --------------------------------------------------------------------

@@ -44,6 +44,10 @@ struct WaterPourValues {
     // Design units along x: how the jug leaves after its pour.
     float leaveBy = 0.0f;
     float burstDelay = 0.0f;
+    // Added to the pour point without the design factors.
+    engine::Vec2 pourPlain{};
+    // Where the burst goes (design); unset: at the water layer.
+    std::optional<engine::Vec2> burstAt{};
 };
 
 struct MixerValues {
