@@ -91,12 +91,17 @@ public:
     }
 
     // Down on `tool`, moves until its probe (finger + `probe`) stands just
-    // beside `layerAt` (off the layer), then a few units to and fro on it,
+    // beside `layerAt` (off the layer, on the tool's side), then a few units to and fro on it,
     // `events` times at most or until the stir lets go; the finger stays
     // down. The moves made on the layer.
     int stirHeld(Vec2 tool, Vec2 layerAt, int events, Vec2 probe = kStirProbe) {
         const Vec2 finger = layerAt - probe;
-        dragHeld(tool, finger + kBesideLayer, 4);
+        // From the tool's side, so that the way there crosses nothing.
+        const Vec2 towardsTool = tool - finger;
+        const float away = towardsTool.length();
+        const Vec2 beside = away > kBesideLayer.length() ? finger + towardsTool * (kBesideLayer.length() / away)
+                                                         : finger + kBesideLayer;
+        dragHeld(tool, beside, 4);
         return stirOn(finger, events);
     }
     // Moves to and fro with the finger at `finger`, `events` times at most.

@@ -16,16 +16,8 @@ namespace {
 using Places = std::array<Vec2, DumAloo::kPotatoes>;
 
 // In the side bowl's own space.
-constexpr Places kRawPotatoes{{{113, 45},
-                               {149, 45},
-                               {198, 48},
-                               {198, 84},
-                               {150, 86},
-                               {83, 70},
-                               {56, 88},
-                               {103, 102},
-                               {233, 81},
-                               {234, 104}}};
+constexpr Places kRawPotatoes{
+    {{113, 45}, {149, 45}, {198, 48}, {198, 84}, {150, 86}, {83, 70}, {56, 88}, {103, 102}, {233, 81}, {234, 104}}};
 constexpr Places kCookerPotatoes{{{635, 433},
                                   {671, 437},
                                   {703, 432},
@@ -258,7 +250,8 @@ void DumAloo::describeCooker() {
     boil.plan = SuccessPlan::own();
     boil.onSuccess = [this](const StepDrop&) {
         kit::switchStove(*this, stoveSwitch, kit::SwitchWay::On, kitValues().stoveSwitch, nullptr, nullptr);
-        clock.run(*this, kit::dumAlooClock(), [this] { clockAnim(); }, completion(26));
+        clock.run(
+            *this, kit::dumAlooClock(), [this] { clockAnim(); }, completion(26));
     };
     boil.hint = StepHint::press(StagePoint::at(design(813, 221)));
 
@@ -279,7 +272,8 @@ void DumAloo::describeCooker() {
     auto carried = [this, &steps](int step, const char* text, Sprite* piece, DropTarget target, Sprite* onto,
                                   std::vector<Node*> shown) -> StepRow& {
         StepRow& row = steps.add(step, text);
-        row.tools = {{.id = 1, .node = piece, .dragOffset = {0.0f, 40.0f * designScaleY}, .landOn = StagePoint::of(onto)}};
+        row.tools = {
+            {.id = 1, .node = piece, .dragOffset = {0.0f, 40.0f * designScaleY}, .landOn = StagePoint::of(onto)}};
         row.target = target;
         row.plan.motion = SuccessPlan::Motion::Jump;
         row.plan.motionTime = 0.5f;
@@ -298,8 +292,8 @@ void DumAloo::describeCooker() {
     outOfCooker.bringIn = {slide(sideBowlBack, {1080, 294}), slide(sideBowlFront, {1080, 294})};
 
     std::vector<Node*> onBoard(boardPotatoes.begin(), boardPotatoes.end());
-    StepRow& toBoard = carried(30, "put potatoes in the wooden board", bowlBoiled,
-                               DropTarget::rect(553, 218, 143, 116), woodenBoard, onBoard);
+    StepRow& toBoard = carried(30, "put potatoes in the wooden board", bowlBoiled, DropTarget::rect(553, 218, 143, 116),
+                               woodenBoard, onBoard);
     toBoard.tools[0].heldZ = 3;
     toBoard.tools[0].zAfterMiss = 0;
     toBoard.hint = StepHint::oneWay(StagePoint::of(bowlBoiled), StagePoint::at(design(635, 274)));
@@ -308,8 +302,7 @@ void DumAloo::describeCooker() {
                        slide(cookerCover, {-362, 236}, 0.5f, 0.5f), slide(woodenBoard, {635, 274}, 0.5f, 1.0f)};
     toBoard.onEntry = [this] {
         cookerWater->runAction(Sequence::create(
-            DelayTime::create(0.5f),
-            MoveTo::create(0.5f, Vec2{-362.0f * designScaleX, cookerWater->getPositionY()})));
+            DelayTime::create(0.5f), MoveTo::create(0.5f, Vec2{-362.0f * designScaleX, cookerWater->getPositionY()})));
     };
 }
 
@@ -351,12 +344,12 @@ void DumAloo::describePotatoes() {
     // The frame takes the group back over the board; there the potatoes
     // lie again one by one.
     toBowl.onMiss = [this](const StepDrop&) {
-        boardGroup->runAction(Sequence::create(DelayTime::create(options().missReturnTime), Hide::create(),
-                                               CallFunc::create([this] {
-                                                   for (Sprite* potato : boardPotatoes) {
-                                                       potato->setVisible(true);
-                                                   }
-                                               })));
+        boardGroup->runAction(
+            Sequence::create(DelayTime::create(options().missReturnTime), Hide::create(), CallFunc::create([this] {
+                                 for (Sprite* potato : boardPotatoes) {
+                                     potato->setVisible(true);
+                                 }
+                             })));
     };
     toBowl.hint = StepHint::oneWay(StagePoint::of(woodenBoard), StagePoint::of(bowlPotatoes));
     toBowl.bringIn = {slide(ingredientBowlBack, {248, 288}), slide(ingredientBowlFront, {248, 288})};
@@ -492,8 +485,9 @@ void DumAloo::describeSabji() {
         panGravy->runAction(
             Sequence::create(DelayTime::create(0.3f), ScaleTo::create(3.0f, designScaleX, designScaleY)));
         burst(panGravy->getPosition(), 3.3f);
-        pourStream->runAction(Sequence::create({DelayTime::create(0.3f), Show::create(), DelayTime::create(2.0f),
-                                                FadeOut::create(1.0f), CallFunc::create([this] { completeStep(40); })}));
+        pourStream->runAction(
+            Sequence::create({DelayTime::create(0.3f), Show::create(), DelayTime::create(2.0f), FadeOut::create(1.0f),
+                              CallFunc::create([this] { completeStep(40); })}));
     };
     gravy.hint = StepHint::oneWay(StagePoint::of(whiteBowlBack), panPoint());
     gravy.bringIn = {slide(whiteBowlBack, {287, 312}), slide(whiteBowlFront, {287, 312})};
@@ -681,8 +675,7 @@ void DumAloo::peelMoved() {
     const Rect probe = stage::boxIn(tipProbe, this);
     for (std::size_t i = 0; i < boardPotatoes.size(); ++i) {
         Sprite* potato = boardPotatoes[i];
-        if (potato->getOpacity() == 255 && stage::hasArea(probe) &&
-            probe.intersectsRect(stage::boxIn(potato, this))) {
+        if (potato->getOpacity() == 255 && stage::hasArea(probe) && probe.intersectsRect(stage::boxIn(potato, this))) {
             peel(static_cast<int>(i + 1));
             return;
         }
@@ -698,23 +691,23 @@ void DumAloo::peel(int k) {
     lastPeeledIndex = k;
     potato->setOpacity(kUsed);
     const Vec2 at = potato->getPosition();
-    knife->runAction(Sequence::create(MoveTo::create(0.1f, at + Vec2{97, -28}), MoveTo::create(0.5f, at + Vec2{62, -62}),
-                                      CallFunc::create([potato, skin] {
+    knife->runAction(Sequence::create(MoveTo::create(0.1f, at + Vec2{97, -28}),
+                                      MoveTo::create(0.5f, at + Vec2{62, -62}), CallFunc::create([potato, skin] {
                                           potato->setTexture("DA_PeeledPotato.png");
                                           skin->setVisible(true);
                                       })));
     skin->runAction(Sequence::create(DelayTime::create(0.7f), FadeOut::create(0.5f)));
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
-                                                     AudioEngine::instance().playEffect("potatoPeel.mp3");
-                                                 })));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(0.3f), CallFunc::create([] { AudioEngine::instance().playEffect("potatoPeel.mp3"); })));
     if (peelCount < kPotatoes) {
         return;
     }
     peelCount = 0;
     latchStep();
-    knife->runAction(Sequence::create(
-        DelayTime::create(0.7f), MoveTo::create(1.0f, Vec2{kKnifeHome.x * designScaleX + 800.0f, kKnifeHome.y * designScaleY}),
-        CallFunc::create([this] { completeStep(31); })));
+    knife->runAction(
+        Sequence::create(DelayTime::create(0.7f),
+                         MoveTo::create(1.0f, Vec2{kKnifeHome.x * designScaleX + 800.0f, kKnifeHome.y * designScaleY}),
+                         CallFunc::create([this] { completeStep(31); })));
 }
 
 void DumAloo::wobble() {
