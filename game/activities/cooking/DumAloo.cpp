@@ -1,6 +1,8 @@
 #include "activities/cooking/DumAloo.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -77,6 +79,21 @@ constexpr Vec2 kSpoonAway{-490, 343};
 
 // A used piece: it cannot be taken again.
 constexpr int kUsed = 250;
+
+// A piece that jumps onto what takes it and hides; `shown` shows 0.5 s
+// later with a burst there.
+SuccessPlan jumpInto(StagePoint burstAt, std::vector<Node*> shown, std::optional<float> putSound = std::nullopt) {
+    SuccessPlan plan;
+    plan.motion = SuccessPlan::Motion::Jump;
+    plan.motionTime = 0.5f;
+    plan.then = SuccessPlan::Then::Hide;
+    plan.reveals = std::move(shown);
+    plan.revealDelay = 0.5f;
+    plan.putSoundDelay = putSound;
+    plan.burstAt = burstAt;
+    plan.burstDelay = 0.5f;
+    return plan;
+}
 
 }  // namespace
 
@@ -275,14 +292,7 @@ void DumAloo::describeCooker() {
         row.tools = {
             {.id = 1, .node = piece, .dragOffset = {0.0f, 40.0f * designScaleY}, .landOn = StagePoint::of(onto)}};
         row.target = target;
-        row.plan.motion = SuccessPlan::Motion::Jump;
-        row.plan.motionTime = 0.5f;
-        row.plan.then = SuccessPlan::Then::Hide;
-        row.plan.reveals = std::move(shown);
-        row.plan.revealDelay = 0.5f;
-        row.plan.putSoundDelay.reset();
-        row.plan.burstAt = StagePoint::of(onto);
-        row.plan.burstDelay = 0.5f;
+        row.plan = jumpInto(StagePoint::of(onto), std::move(shown));
         row.onSuccess = [piece](const StepDrop&) { piece->setOpacity(kUsed); };
         return row;
     };
@@ -332,14 +342,7 @@ void DumAloo::describePotatoes() {
     StepRow& toBowl = steps.add(32, "put peeled potatoes into the bowl");
     toBowl.tools = {{.id = 1, .node = boardGroup, .hitNode = woodenBoard, .landOn = StagePoint::of(bowlPotatoes)}};
     toBowl.target = DropTarget::rect(195, 235, 119, 49);
-    toBowl.plan.motion = SuccessPlan::Motion::Jump;
-    toBowl.plan.motionTime = 0.5f;
-    toBowl.plan.then = SuccessPlan::Then::Hide;
-    toBowl.plan.reveals = {bowlPotatoes};
-    toBowl.plan.revealDelay = 0.5f;
-    toBowl.plan.putSoundDelay.reset();
-    toBowl.plan.burstAt = StagePoint::of(bowlPotatoes);
-    toBowl.plan.burstDelay = 0.5f;
+    toBowl.plan = jumpInto(StagePoint::of(bowlPotatoes), {bowlPotatoes});
     toBowl.onSuccess = [this](const StepDrop&) { boardGroup->setOpacity(kUsed); };
     // The frame takes the group back over the board; there the potatoes
     // lie again one by one.
@@ -383,17 +386,13 @@ void DumAloo::describePotatoes() {
     StirStep mixing;
     mixing.tool = smallSpoon;
     mixing.probeOffset = {-40, -40};
-    mixing.stir.layer = potatoHeaps[0];
-    mixing.stir.rises = false;
-    mixing.stir.fallUnit = -1;
-    mixing.stir.fallAtLeast = 2;
+    mixing.stir = countDown(potatoHeaps[0]);
     for (std::size_t i = 1; i < potatoHeaps.size(); ++i) {
         mixing.stir.partners.push_back({potatoHeaps[i], -1, std::nullopt});
     }
     for (Sprite* spread : bowlSpreads) {
         mixing.stir.partners.push_back({spread, 1, std::nullopt});
     }
-    mixing.stir.soundTime = 3.3f;
     mixing.home = design(kSpoonAway.x, kSpoonAway.y);
     mixing.burstAt = StagePoint::of(bowlPotatoes);
     StepRow& stirring = describeStir(35, "stir the potatoes", mixing);
@@ -426,14 +425,7 @@ void DumAloo::describeSabji() {
     StepRow& potatoes = steps.add(38, "put potatoes into the pan");
     potatoes.tools = {{.id = 1, .node = bowlPotatoes, .landOn = StagePoint::of(fryPotatoes)}};
     potatoes.target = panRect();
-    potatoes.plan.motion = SuccessPlan::Motion::Jump;
-    potatoes.plan.motionTime = 0.5f;
-    potatoes.plan.then = SuccessPlan::Then::Hide;
-    potatoes.plan.reveals = {fryPotatoes};
-    potatoes.plan.revealDelay = 0.5f;
-    potatoes.plan.putSoundDelay = 0.5f;
-    potatoes.plan.burstAt = StagePoint::of(fryPotatoes);
-    potatoes.plan.burstDelay = 0.5f;
+    potatoes.plan = jumpInto(StagePoint::of(fryPotatoes), {fryPotatoes}, 0.5f);
     potatoes.onSuccess = [this](const StepDrop&) { bowlPotatoes->setOpacity(kUsed); };
     potatoes.hint = StepHint::oneWay(StagePoint::of(bowlPotatoes), panPoint());
 
@@ -441,18 +433,13 @@ void DumAloo::describeSabji() {
     StirStep frying;
     frying.tool = woodenSpoon;
     frying.probeOffset = spoonProbe;
-    frying.stir.target = fryPotatoes;
-    frying.stir.layer = panSpreads[0];
-    frying.stir.rises = false;
-    frying.stir.fallUnit = -1;
-    frying.stir.fallAtLeast = 2;
+    frying.stir = countDown(panSpreads[0], fryPotatoes);
     for (std::size_t i = 1; i < panSpreads.size(); ++i) {
         frying.stir.partners.push_back({panSpreads[i], -1, std::nullopt});
     }
     frying.stir.partners.push_back({panSalt, -1, std::nullopt});
     // The oil shrinks as the potatoes take it up.
     frying.stir.onStep = [this] { panOil->setScale(panOil->getScaleX() - 0.001f); };
-    frying.stir.soundTime = 3.3f;
     frying.home = design(kSpoonAway.x, kSpoonAway.y);
     frying.burstAt = StagePoint::of(fryPotatoes);
     frying.atEnd = [this] { fryPotatoes->setTexture("DA_FryPotato.png"); };
@@ -521,18 +508,13 @@ void DumAloo::describeSabji() {
     StirStep cooking;
     cooking.tool = woodenSpoon;
     cooking.probeOffset = spoonProbe;
-    cooking.stir.target = fryPotatoes;
-    cooking.stir.layer = panSpiceHeaps[0];
-    cooking.stir.rises = false;
-    cooking.stir.fallUnit = -1;
-    cooking.stir.fallAtLeast = 2;
+    cooking.stir = countDown(panSpiceHeaps[0], fryPotatoes);
     for (std::size_t i = 1; i < panSpiceHeaps.size(); ++i) {
         cooking.stir.partners.push_back({panSpiceHeaps[i], -1, std::nullopt});
     }
     cooking.stir.partners.push_back({fryPotatoes, -1, std::nullopt});
     cooking.stir.partners.push_back({panGravy, -1, std::nullopt});
     cooking.stir.partners.push_back({panDumAloo, 1, 255});
-    cooking.stir.soundTime = 3.3f;
     cooking.home = design(kSpoonAway.x, kSpoonAway.y);
     cooking.burstAt = StagePoint::of(fryPotatoes);
     cooking.eachMove = [this] { wobble(); };

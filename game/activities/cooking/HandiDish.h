@@ -203,6 +203,10 @@ protected:
         std::function<void()> eachMove;
     };
     StepRow& describeStir(int step, const std::string& text, const StirStep& stir);
+    // A stir with one falling phase, one unit an event, over 3.3 s of sound:
+    // `layer` counts down from 255 while the probe meets `target` (the layer
+    // itself when unset); the partners are the dish's.
+    static kit::Stir countDown(engine::Node* layer, engine::Node* target = nullptr);
 
     // The pan carried over the serving bowl: it pours, goes off to the left,
     // the stove leaves, `currentStep` moves past the last step, and the

@@ -215,6 +215,17 @@ StepRow& HandiDish::describeStir(int step, const std::string& text, const StirSt
     return row;
 }
 
+kit::Stir HandiDish::countDown(Node* layer, Node* target) {
+    kit::Stir stir;
+    stir.target = target;
+    stir.layer = layer;
+    stir.rises = false;
+    stir.fallUnit = -1;
+    stir.fallAtLeast = 2;
+    stir.soundTime = 3.3f;
+    return stir;
+}
+
 // --- Serving -----------------------------------------------------------------------
 
 StepRow& HandiDish::describeServing(int step, const std::string& text, const Serving& serving) {

@@ -155,10 +155,7 @@ void VegDiwaniHandi::describeSabji() {
     StirStep sabji;
     sabji.tool = woodenSpoon;
     sabji.probeOffset = v.stirProbePlain;
-    sabji.stir.layer = panGravy;
-    sabji.stir.rises = false;
-    sabji.stir.fallUnit = -1;
-    sabji.stir.fallAtLeast = 2;
+    sabji.stir = countDown(panGravy);
     sabji.stir.partners = {{panSabji, 1, 255}};
     // The vegetables, the ghee and the spices sink into the gravy with it.
     sabji.stir.onStep = [this] {
@@ -174,7 +171,6 @@ void VegDiwaniHandi::describeSabji() {
             s->setOpacity(sunk);
         }
     };
-    sabji.stir.soundTime = 3.3f;
     sabji.home = offStage({248, 343}, -1.0f);
     sabji.burstAt = StagePoint::of(panGravy);
     StepRow& stir = describeStir(34, "stir the gravy", sabji);
