@@ -153,8 +153,9 @@ TEST(DumAloo, TheClockRefusesEveryTouchWhileItIsOpenAndItsSoundsStopWhenItCloses
     w.tap(a.stoveSwitch->getPosition());
     EXPECT_FALSE(a.stoveSwitch->isVisible());
     std::vector<std::string> played;
-    for (std::size_t i = effects; i < w.audio().effectFiles().size(); ++i) {
-        const std::string& file = w.audio().effectFiles()[i];
+    const std::vector<std::string> files = w.audio().effectFiles();
+    for (std::size_t i = effects; i < files.size(); ++i) {
+        const std::string& file = files[i];
         if (file.rfind("particles_", 0) != 0) {
             played.push_back(file);
         }
