@@ -5,30 +5,10 @@
 #include <cstddef>
 
 #include "engine/render/GLContext.h"
+#include "engine/render/GLProgram.h"
 
 namespace bench {
 namespace {
-
-constexpr const char* kVertex =
-    "attribute vec2 a_position;\n"
-    "attribute vec4 a_color;\n"
-    "attribute vec2 a_texCoord;\n"
-    "uniform mat4 u_projection;\n"
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "void main() {\n"
-    "    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);\n"
-    "    v_color = a_color;\n"
-    "    v_texCoord = a_texCoord;\n"
-    "}\n";
-constexpr const char* kFragment =
-    "precision mediump float;\n"
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "uniform sampler2D u_texture;\n"
-    "void main() {\n"
-    "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-    "}\n";
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -73,8 +53,8 @@ RawGlLoop::RawGlLoop(const std::vector<Frame>& frames) {
     const engine::Size pixels = engine::GLContext::drawableSize();
     width_ = static_cast<int>(pixels.width);
     height_ = static_cast<int>(pixels.height);
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    const GLuint vs = compile(GL_VERTEX_SHADER, engine::GLProgram::kPositionTextureColorVertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, engine::GLProgram::kPositionTextureColorFragment);
     if (vs == 0 || fs == 0) {
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's ceiling: recorded frames of the engine's draw calls sent
-// again on bare GL ES 2.0, with one program, all vertices and indices of a
-// frame streamed in one upload, and state set only where it changes.
+// again on bare GL ES 2.0, with one program (the engine's sprite shaders),
+// all vertices and indices of a frame streamed in one upload, and state set
+// only where it changes.
 
 #include <vector>
 
