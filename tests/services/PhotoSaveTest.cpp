@@ -360,6 +360,17 @@ TEST_F(PhotoSaveTest, OnlyTheNodesToShowAgainComeBackAfterTheCapture) {
     EXPECT_TRUE(near(picture->at(5, 95), kWhite)) << "the mark was hidden while the picture was drawn";
 }
 
+TEST_F(PhotoSaveTest, TheSceneLayerItselfDrawsTheWholeSceneButItsHiddenNodes) {
+    ASSERT_TRUE(layer->photoSave->capture(layer, PhotoSave::Picture(layer->backdrop, {layer}, {layer->sticker})));
+    EXPECT_TRUE(layer->sticker->isVisible());
+    world.step(2);
+    const std::optional<Image> picture = Image::load(picturePath());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(near(picture->at(5, 95), kRed));
+    EXPECT_TRUE(near(picture->at(150, 20), kBlue)) << "everything on the scene";
+    EXPECT_TRUE(near(picture->at(160, 80), kWhite)) << "but the hidden sticker";
+}
+
 TEST_F(PhotoSaveTest, ReferenceWithoutSizeMakesNoPicture) {
     layer->backdrop->setScale(0.0f);
     testing_support::LogCapture log;
