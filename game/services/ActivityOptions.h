@@ -94,6 +94,10 @@ struct ActivityOptions {
     enum class PickHides { AllHints, Hand };
     PickHides pickHides = PickHides::AllHints;
     float missReturnTime = 0.5f;
+    // false: a release without a drop (or a finger lost under a popup) only
+    // sends the tool home as the row says; the drag goes on, and the next
+    // move takes the same tool under the finger again.
+    bool releaseEndsDrag = true;
     MissHint missHint = MissHint::AfterDelay;
     float missHintDelay = 0.6f;
 

@@ -238,15 +238,31 @@ void ActivityScene::ShowNextTool() {
     const int step = currentStep;
     bringToolsIn(step);
     unschedule("showNextHint");
-    scheduleOnce(
-        [this, step](float) {
-            if (step != currentStep) {
-                return;
-            }
-            hintStep(step);
+    const StepRow* row = stepRow(step);
+    if (row != nullptr && !row->hintAtStart) {
+        return;
+    }
+    auto hintAndVoice = [this, step] {
+        if (step != currentStep) {
+            return;
+        }
+        hintStep(step);
+        const StepRow* now = stepRow(step);
+        const float vocalDelay = now != nullptr ? now->vocalDelay.value_or(0.0f) : 0.0f;
+        if (vocalDelay > 0.0f) {
+            // The voice reads the step current when it comes.
+            timerNode->runAction(
+                Sequence::create(DelayTime::create(vocalDelay), CallFunc::create([this] { playVocal(); })));
+        } else {
             playVocal();
-        },
-        hintDelayOfStep(step), "showNextHint");
+        }
+    };
+    const float delay = hintDelayOfStep(step);
+    if (delay <= 0.0f) {
+        hintAndVoice();  // at once: a scheduled call would wait a frame
+    } else {
+        scheduleOnce([hintAndVoice](float) { hintAndVoice(); }, delay, "showNextHint");
+    }
 }
 
 void ActivityScene::playVocal() {

@@ -41,7 +41,9 @@ class setting_penal;
 
 class ActivityScene : public engine::Layer, public BackKeyPausable {
 public:
-    static constexpr int kTextCount = 50;
+    // Texts by step; a scene with a nested sequence keeps its sub-step k
+    // at 50 + k.
+    static constexpr int kTextCount = 100;
 
     explicit ActivityScene(ActivityOptions options);
     ~ActivityScene() override;

@@ -224,6 +224,9 @@ bool ActivityScene::tryPick(const Vec2& point) {
             stage::placeAt(tool.probe != nullptr ? tool.probe : tipProbe, this, point + tool.probeOffset);
         }
         held_ = std::move(tool);
+        if (const StepRow* row = stepRow(currentStep); row != nullptr && row->onPick) {
+            row->onPick(*held_);
+        }
         onPicked(currentStep, *held_);
         return true;
     }
@@ -478,10 +481,14 @@ void ActivityScene::missOwnDrag() {
 
 void ActivityScene::miss() {
     const StepTool tool = *held_;
-    held_.reset();
-    missEffects();
+    // A release that keeps the drag only sends the tool home.
+    const bool endsDrag = options_.releaseEndsDrag;
+    if (endsDrag) {
+        held_.reset();
+        missEffects();
+    }
     auto rehint = [this] { rehintAfterMiss(); };
-    const bool onArrival = options_.missHint == ActivityOptions::MissHint::OnArrival;
+    const bool onArrival = endsDrag && options_.missHint == ActivityOptions::MissHint::OnArrival;
     const StepRow* row = stepRow(currentStep);
     const bool stays = row != nullptr && row->missStays;
     if (tool.copy) {
@@ -523,14 +530,14 @@ void ActivityScene::miss() {
             ghost->setOpacity(0);
         }
     }
-    for (std::size_t i = 0; i < tool.followers.size(); ++i) {
+    for (std::size_t i = 0; i < tool.followers.size() && !stays; ++i) {
         const DragFollower& f = tool.followers[i];
         if (f.node != nullptr) {
             const Vec2 start = i < followerStarts_.size() ? followerStarts_[i] : f.node->getPosition();
             f.node->runAction(MoveTo::create(options_.missReturnTime, f.home.value_or(start)));
         }
     }
-    if (options_.missHint == ActivityOptions::MissHint::AfterDelay) {
+    if (endsDrag && options_.missHint == ActivityOptions::MissHint::AfterDelay) {
         unschedule("showHint");
         scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
     }
@@ -542,5 +549,7 @@ void ActivityScene::miss() {
         drop.tool = tool.node;
         row->onMiss(drop);
     }
-    pickedTool = 0;
+    if (endsDrag) {
+        pickedTool = 0;
+    }
 }

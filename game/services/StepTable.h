@@ -296,6 +296,8 @@ struct StepRow {
     // A success that leaves placements open shows the hint again after this.
     std::optional<float> rehintAfterPlacement{};
     // Rub: the scene's counter, the moves that end it and what is rubbed.
+    // Without a counter the scene counts the moves itself (`onDragged`) and
+    // ends the rub (`endDrag`).
     int* rubCount = nullptr;
     int rubMoves = 0;
     engine::Node* rubOver = nullptr;
@@ -309,14 +311,20 @@ struct StepRow {
     // From the step's start to its first hint (tool entry: after `toolEntry`;
     // hint driver: after the advance; next-tool: after `ShowNextTool`).
     std::optional<float> hintDelay{};
-    // The step starts without a hint (the scene shows it when it wants).
+    // Next-tool driver: from the hint to `playVocal`.
+    std::optional<float> vocalDelay{};
+    // The step starts without a hint (the scene shows it when it wants);
+    // the next-tool driver then speaks nothing either.
     bool hintAtStart = true;
     // Next-tool driver: from the completion to the next `ShowNextTool`.
     std::optional<float> nextDelay{};
     // The step after this one; unset: step + 1.
     std::optional<int> next{};
 
-    // A miss leaves the tool where the finger lifted.
+    // What a pick of the row's tool does besides the frame's pick.
+    std::function<void(const StepTool&)> onPick{};
+
+    // A miss leaves the tool (and its followers) where the finger lifted.
     bool missStays = false;
     // A drag the scene took itself (`onStepDragBegan`) ends, when let go or
     // lost, as a miss without a tool: the gate, the sound cut, the hints
