@@ -188,39 +188,71 @@ bool ActivityPlay::playStep(int step, double seconds) {
     return advanceUntil([this, step] { return activity_->currentStep != step; }, seconds);
 }
 
+bool ActivityPlay::waitForAnnouncement(int step, double seconds) {
+    // Tool entry and hint drivers speak a step once and say so; the
+    // next-tool driver speaks on every call: its text comes next.
+    const std::size_t said = spoken().size();
+    const std::string& text = activity_->instructionTexts[static_cast<std::size_t>(step)];
+    return advanceUntil(
+        [this, step, said, &text] {
+            if (activity_->isHintSpoken[static_cast<std::size_t>(step)]) {
+                return true;
+            }
+            return activity_->options().driver == ActivityOptions::Driver::NextTool && spoken().size() > said &&
+                   spoken().back() == text;
+        },
+        seconds);
+}
+
 void ActivityPlay::waitForTool(int step) {
     // Its first hint says the step has begun (a step without one waits a
     // little); then the gate, the last success and whatever carries the tool
     // in must let go.
-    advanceUntil([this, step] { return activity_->isHintSpoken[static_cast<std::size_t>(step)]; }, 3.0);
+    waitForAnnouncement(step, 6.0);
     advanceUntil(
         [this, step] {
             return openTool(step) != nullptr && !activity_->isSucceededStepLatched() &&
                    activity_->backgroundSprite->getNumberOfRunningActions() == 0;
         },
         10.0);
+    // Still, and not about to move (a slide that waits first).
     Vec2 last = toolPoint(step);
     advanceUntil(
         [this, step, &last] {
             const Vec2 now = toolPoint(step);
             const bool still = now == last;
             last = now;
-            return still;
+            const StepTool* tool = openTool(step);
+            return still && tool != nullptr && tool->node->getNumberOfRunningActions() == 0;
         },
         3.0);
+}
+
+bool ActivityReads::rowHintShown(const ActivityScene* a, const StepRow& row) {
+    const Hint* hint = a->hintLayer;
+    if (hint == nullptr) {
+        return false;
+    }
+    auto onScreen = [](const engine::Node* n) { return n->getPositionX() < kParkedBeyond; };
+    const StepHint h = row.hintNow ? row.hintNow() : row.hint;
+    switch (h.kind) {
+        case StepHint::Kind::OneWay:
+        case StepHint::Kind::Press: return onScreen(hint->hand());
+        case StepHint::Kind::Round: return onScreen(hint->ring());
+        case StepHint::Kind::None: break;
+    }
+    return !h.arrows.empty() && onScreen(hint->arrow(h.arrows.front().index));
 }
 
 void ActivityPlay::expectStepPlaysFromItsRow(int step) {
     ASSERT_EQ(activity_->currentStep, step);
     const StepRow& r = row(step);
-    const bool hinted =
-        advanceUntil([this, step] { return activity_->isHintSpoken[static_cast<std::size_t>(step)]; }, 3.0);
-    if (hinted) {
+    if (waitForAnnouncement(step, 6.0)) {
         advance(0.6);
         ASSERT_FALSE(spoken().empty());
         EXPECT_EQ(spoken().back(), activity_->instructionTexts[static_cast<std::size_t>(step)]);
-        if (r.hint.kind != StepHint::Kind::None || r.hintNow) {
-            EXPECT_TRUE(handShown(activity_)) << "the row's hint";
+        if (r.hint.kind != StepHint::Kind::None || !r.hint.arrows.empty() || r.hintNow) {
+            EXPECT_TRUE(advanceUntil([this, &r] { return rowHintShown(activity_, r); }, 1.5)) << "the row's hint";
         }
     } else {
         EXPECT_FALSE(r.hintAtStart) << "a step that starts with its hint";
@@ -229,8 +261,21 @@ void ActivityPlay::expectStepPlaysFromItsRow(int step) {
     EXPECT_EQ(activity_->currentStep, r.next.value_or(step + 1));
 }
 
+bool ActivityPlay::isAhead(int step) const {
+    // Along the rows' order (a row's `next`), not by number.
+    int at = activity_->currentStep;
+    for (int hops = 0; hops < kMaxRows; ++hops) {
+        const StepRow* r = activity_->stepRow(at);
+        at = r != nullptr && r->next ? *r->next : at + 1;
+        if (at == step) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActivityPlay::playTo(int step) {
-    while (activity_->currentStep < step) {
+    while (activity_->currentStep != step && isAhead(step)) {
         const int now = activity_->currentStep;
         if (!playStep(now)) {
             ADD_FAILURE() << "step " << now << " did not move on";

@@ -28,6 +28,8 @@ struct ActivityReads {
     static constexpr float kParkedBeyond = 50000.0f;
 
     static bool handShown(const ActivityScene* a);
+    // The hint the row shows (hand, ring or its first arrow) is on screen.
+    static bool rowHintShown(const ActivityScene* a, const StepRow& row);
     static engine::Vec2 handAt(const ActivityScene* a);
     // The bursts shown so far, in order, by where they went off.
     static std::vector<engine::Vec2> bursts(const ActivityScene* a);
@@ -78,8 +80,10 @@ public:
     // as often as its placements ask; then waits (up to `seconds`) until the
     // next step is current. False when it did not move on.
     bool playStep(int step, double seconds = 15.0);
-    // Plays every step before `step`.
+    // Plays every step on the way to `step`, in the rows' order.
     void playTo(int step);
+    // `step` comes after the current one.
+    bool isAhead(int step) const;
     // A step the rows cannot play (its own gesture, or a wait).
     void playOwn(int step, OwnPlay play) { ownPlays_[step] = std::move(play); }
     // The current step as its row says: its text spoken with its first hint
@@ -89,8 +93,12 @@ public:
 
     // Until the step's open tool can be taken where it will stay.
     void waitForTool(int step);
+    // Until the step is announced: its text on its way with its first hint
+    // (a next-tool step: its text spoken). False after `seconds`.
+    bool waitForAnnouncement(int step, double seconds);
 
 protected:
+    static constexpr int kMaxRows = 200;
     ActivityScene* activity_ = nullptr;
 
 private:
