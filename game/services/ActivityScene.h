@@ -9,8 +9,9 @@
 // Frame order of one touch event: the popup guard, the busy gate, then
 //   began:  onStepTouchBegan (true ends it) -> the row's tap or pick ->
 //           onStepDragBegan; a pick runs onPicked;
-//   moved:  onStepTouchMoved -> the held tool follows -> the row's rub count
-//           or contact drop;
+//   moved:  onStepTouchMoved -> the held tool follows -> onDragged -> the
+//           row's onDrag -> the row's rub count or contact drop (a drag
+//           without a held tool: the row's onDrag alone);
 //   ended:  onStepTouchEnded -> the row's release drop -> else the miss.
 // A success runs the row's plan, then its onSuccess; the advance runs the
 // next row's bring-in and hint through the scene's driver.

@@ -250,13 +250,25 @@ void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* ev
         return;
     }
     onStepTouchMoved(point);
-    if (!isDragging || !held_) {
+    if (!isDragging) {
+        return;
+    }
+    if (!held_) {
+        if (const StepRow* row = stepRow(currentStep); row != nullptr && row->onDrag) {
+            row->onDrag(point);
+        }
         return;
     }
     dragTo(point);
     onDragged(currentStep, point);
     if (!isDragging || !held_) {
         return;
+    }
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->onDrag) {
+        row->onDrag(point);
+        if (!isDragging || !held_) {
+            return;
+        }
     }
     if (const StepRow* row = stepRow(currentStep); row != nullptr && row->gesture == StepRow::Gesture::Rub) {
         rubRow(*row);
@@ -463,6 +475,9 @@ void ActivityScene::rehintAfterMiss() {
 
 void ActivityScene::missOwnDrag() {
     missEffects();
+    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->ownDragStaysHeld) {
+        isDragging = true;
+    }
     switch (options_.missHint) {
         case ActivityOptions::MissHint::OnArrival: rehintAfterMiss(); break;
         case ActivityOptions::MissHint::AfterDelay:

@@ -11,11 +11,18 @@ bool reached(int opacity, const OpacityCounter& c) { return c.unit > 0 ? opacity
 }  // namespace
 
 bool opacityProgress(engine::Node* sprite, const engine::Rect& probeBox, const OpacityCounter& counter) {
-    if (sprite == nullptr || counter.unit == 0 || sprite->getTag() == kFinishedPhaseTag) {
-        return false;
+    return opacityMove(sprite, probeBox, counter) == OpacityMove::Ended;
+}
+
+OpacityMove opacityMove(engine::Node* sprite, const engine::Rect& probeBox, const OpacityCounter& counter) {
+    if (sprite == nullptr || counter.unit == 0) {
+        return OpacityMove::Missed;
     }
-    if (!probeBox.intersectsRect(sprite->getBoundingBox())) {
-        return false;
+    const bool over = counter.mark == OpacityCounter::Mark::Tag
+                          ? sprite->getTag() == kFinishedPhaseTag
+                          : counter.endsAt.has_value() && sprite->getOpacity() == *counter.endsAt;
+    if (over || !probeBox.intersectsRect(sprite->getBoundingBox())) {
+        return OpacityMove::Missed;
     }
     bool finished = false;
     if (counter.end == OpacityCounter::End::OnFinding && reached(sprite->getOpacity(), counter)) {
@@ -28,8 +35,14 @@ bool opacityProgress(engine::Node* sprite, const engine::Rect& probeBox, const O
         sprite->setOpacity(next);  // the node keeps the low eight bits
         finished = counter.end == OpacityCounter::End::OnReaching && reached(sprite->getOpacity(), counter);
     }
-    if (finished) {
+    if (!finished) {
+        return OpacityMove::Counted;
+    }
+    if (counter.endsAt) {
+        sprite->setOpacity(*counter.endsAt);
+    }
+    if (counter.mark == OpacityCounter::Mark::Tag) {
         sprite->setTag(kFinishedPhaseTag);
     }
-    return finished;
+    return OpacityMove::Ended;
 }

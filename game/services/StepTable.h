@@ -295,6 +295,11 @@ struct StepRow {
     std::function<void(const StepDrop&)> onSuccess{};
     // A success that leaves placements open shows the hint again after this.
     std::optional<float> rehintAfterPlacement{};
+    // The step's own rule on every move while it drags: after its held tool
+    // (and probe) followed the finger, before the rub count or contact drop;
+    // or on a drag of its own (taken in `onStepDragBegan`, or `isDragging`
+    // left set by the step before, a finger working without a tool).
+    std::function<void(const engine::Vec2&)> onDrag{};
     // Rub: the scene's counter, the moves that end it and what is rubbed.
     // Without a counter the scene counts the moves itself (`onDragged`) and
     // ends the rub (`endDrag`).
@@ -330,6 +335,9 @@ struct StepRow {
     // lost, as a miss without a tool: the gate, the sound cut, the hints
     // hidden and shown again; what the scene dragged stays where it is.
     bool ownDragMisses = false;
+    // With `ownDragMisses`: that miss leaves `isDragging` set, so the finger
+    // works on at the next touch without a pick.
+    bool ownDragStaysHeld = false;
     std::function<void(const StepDrop&)> onMiss{};
 };
 

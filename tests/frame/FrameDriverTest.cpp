@@ -226,6 +226,67 @@ TEST(FrameOpacityProgress, CountersEndOnTheirOwnMoveAndWrapWhereTheyDo) {
     EXPECT_EQ(layer->getOpacity(), 255);
 }
 
+struct EndWriteCase {
+    const char* name;
+    int start;
+    OpacityCounter counter;
+    int moves;  // the move that ends it
+    int endOpacity;
+};
+
+// A counter that writes its end opacity and is marked over by that opacity
+// rather than a tag: what it finds at its limit jumps to the end, a sprite at
+// the end takes nothing more, and a later counter may take it back.
+TEST(FrameOpacityProgress, AnEndWrittenOnTheLastMoveMarksThePhaseByItsOpacity) {
+    using End = OpacityCounter::End;
+    using Past = OpacityCounter::Past;
+    using Mark = OpacityCounter::Mark;
+    const EndWriteCase cases[] = {
+        // Below 250 up by 1, found at 250: 255.
+        {"up by ones, 250 found, 255 written", 0, {1, 250, End::OnFinding, Past::Wrap, 255, Mark::Opacity}, 251, 255},
+        // Below 200 up by 50: 0, 50, ... 200, then 255.
+        {"up by fifties", 0, {50, 200, End::OnFinding, Past::Wrap, 255, Mark::Opacity}, 5, 255},
+        // Below 6 cleared, else down by 5.
+        {"down by fives, 5 found, 0 written", 255, {-5, 5, End::OnFinding, Past::Wrap, 0, Mark::Opacity}, 51, 0},
+        {"down by tens, 5 found, 0 written", 255, {-10, 10, End::OnFinding, Past::Wrap, 0, Mark::Opacity}, 26, 0},
+        {"tagged, end written", 0, {1, 255, End::OnFinding, Past::Wrap, 255, Mark::Tag}, 256, 255},
+    };
+    for (const EndWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameWorld world;
+        engine::Sprite* layer = world.activity->redTarget;
+        layer->setOpacity(c.start);
+        const Rect probe = layer->getBoundingBox();
+        int endedOn = 0;
+        for (int move = 1; move <= 300 && endedOn == 0; ++move) {
+            const OpacityMove result = opacityMove(layer, probe, c.counter);
+            if (result == OpacityMove::Ended) {
+                endedOn = move;
+            } else {
+                ASSERT_EQ(result, OpacityMove::Counted) << "move " << move;
+            }
+        }
+        EXPECT_EQ(endedOn, c.moves);
+        EXPECT_EQ(layer->getOpacity(), c.endOpacity);
+        EXPECT_EQ(layer->getTag() == kFinishedPhaseTag, c.counter.mark == Mark::Tag);
+        EXPECT_EQ(opacityMove(layer, probe, c.counter), OpacityMove::Missed) << "over: no more progress";
+        EXPECT_EQ(layer->getOpacity(), c.endOpacity);
+    }
+
+    // Brushed up to 255, then combed back down by the other counter.
+    FrameWorld world;
+    engine::Sprite* layer = world.activity->redTarget;
+    layer->setOpacity(250);
+    const Rect probe = layer->getBoundingBox();
+    EXPECT_EQ(opacityMove(layer, probe, {1, 250, End::OnFinding, Past::Wrap, 255, Mark::Opacity}), OpacityMove::Ended);
+    EXPECT_EQ(opacityMove(layer, probe, {-5, 5, End::OnFinding, Past::Wrap, 0, Mark::Opacity}), OpacityMove::Counted);
+    EXPECT_EQ(layer->getOpacity(), 250);
+    EXPECT_EQ(opacityMove(layer, Rect{0, 0, 10, 10}, {-5, 5, End::OnFinding, Past::Wrap, 0, Mark::Opacity}),
+              OpacityMove::Missed)
+        << "a probe that misses counts nothing";
+    EXPECT_EQ(layer->getOpacity(), 250);
+}
+
 TEST(FrameOpacityProgress, OnlyAProbeThatMeetsTheSpriteCounts) {
     FrameWorld world;
     engine::Sprite* layer = world.activity->redTarget;

@@ -485,3 +485,80 @@ TEST(FrameSound, EveryCutOfTheTimedSoundGoesThroughTheScenesResetSnd) {
 
 }  // namespace
 }  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+// A row's own rule sees every move of its held tool once the tool has
+// followed the finger and before the contact drop, and every move of a drag
+// the scene took itself.
+TEST(StepTable, ARowsOwnMoveRuleSeesEveryMoveOfItsDrag) {
+    std::vector<Vec2> toolAt;
+    std::vector<Vec2> fingerAt;
+    TableWorld world([&](TableActivity& t, StepTable& steps) {
+        StepRow& red = dragRow(steps, 1, "", t.redTool, t.redTarget);
+        red.onDrag = [&toolAt, &t](const Vec2&) { toolAt.push_back(t.redTool->getPosition()); };
+        StepRow& blue = steps.add(2, "");
+        blue.gesture = StepRow::Gesture::Own;
+        blue.onDrag = [&fingerAt](const Vec2& p) { fingerAt.push_back(p); };
+    });
+    TableActivity* a = world.table;
+    world.advance(1.0);
+    world.dragWithoutLift(kRedHome, kRedTarget);
+    ASSERT_EQ(toolAt.size(), 4u) << "the fourth move still sees the rule before it drops";
+    EXPECT_EQ(toolAt.back(), kRedTarget);
+    EXPECT_EQ(toolAt.front(), (kRedHome + (kRedTarget - kRedHome) * 0.25f));
+    world.touchUp(kRedTarget);
+    world.step();
+    world.advance(2.0);
+    ASSERT_EQ(a->currentStep, 2);
+
+    a->ownDragOf = true;
+    world.dragWithoutLift(kBlueHome, kBlueHome + Vec2{0, 80});
+    ASSERT_EQ(fingerAt.size(), 4u);
+    EXPECT_EQ(fingerAt.back(), (kBlueHome + Vec2{0, 80}));
+    world.touchUp(kBlueHome);
+    world.step();
+    world.touchMove(kBlueHome + Vec2{10, 0});
+    world.step();
+    EXPECT_EQ(fingerAt.size(), 4u) << "a move after the drag ended";
+}
+
+// A finger that works without a tool (a drag of the scene's own) keeps
+// working after a release that misses: the gate and the hint as for a miss,
+// and the next touch goes on at once without a pick.
+TEST(StepTable, AnOwnDragThatStaysHeldGoesOnAfterItsMiss) {
+    std::vector<Vec2> fingerAt;
+    TableWorld world([&fingerAt](TableActivity& t, StepTable& steps) {
+        StepRow& row = steps.add(1, "spread it");
+        row.gesture = StepRow::Gesture::Own;
+        row.ownDragMisses = true;
+        row.ownDragStaysHeld = true;
+        row.hint = StepHint::press(StagePoint::of(t.blueTool));
+        row.onDrag = [&fingerAt](const Vec2& p) { fingerAt.push_back(p); };
+    });
+    TableActivity* a = world.table;
+    world.advance(1.5);
+    a->isDragging = true;
+    world.touchDown(kNowhere - Vec2{20, 0});
+    world.step();
+    world.touchMove(kNowhere);
+    world.step();
+    EXPECT_EQ(fingerAt.size(), 1u);
+    world.touchUp(kNowhere);
+    world.step();
+    EXPECT_TRUE(a->isDragging) << "the finger is still at work";
+    EXPECT_EQ(a->backgroundSprite->getNumberOfRunningActions(), 1u) << "the miss's gate";
+    EXPECT_FALSE(world.handShown());
+    world.advance(1.15);
+    EXPECT_TRUE(world.handShown()) << "the hint comes back as after a miss";
+    world.touchDown(kNowhere + Vec2{20, 0});
+    world.step();
+    world.touchMove(kNowhere + Vec2{40, 0});
+    world.step();
+    ASSERT_EQ(fingerAt.size(), 2u) << "no pick needed";
+    EXPECT_EQ(fingerAt.back(), (kNowhere + Vec2{40, 0}));
+}
+
+}  // namespace
+}  // namespace frame_test
