@@ -126,7 +126,11 @@ StepRow& HandiDish::describeSpiceRound(int step, const std::string& text, const 
     StepRow& row = stepTable().add(step, text);
     for (int k = 1; k <= kSpices; ++k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
-        row.tools.push_back({.id = k, .node = carriedSpice, .hitNode = round.bowls[i], .targets = {round.targets[i]}});
+        StepTool& tool = row.tools.emplace_back();
+        tool.id = k;
+        tool.node = carriedSpice;
+        tool.hitNode = round.bowls[i];
+        tool.targets = {round.targets[i]};
     }
     row.placements = kSpices;
     row.plan = SuccessPlan::own();
