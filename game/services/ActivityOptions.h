@@ -27,15 +27,17 @@ struct ActivityOptions {
     enum class BusyGate { ExactlyOne, AnyAction, PerPick, TappedNode, None };
     // When a dragged tool is tested against its target.
     enum class DropTest { TouchMoved, TouchEnded, PerStep };
-    // When the hint comes back after a missed drop.
-    enum class MissHint { AfterDelay, OnArrival, Never };
+    // When the hint comes back after a missed drop (AtOnce: at the miss).
+    enum class MissHint { AfterDelay, OnArrival, AtOnce, Never };
     // Own: the scene's `onOwnBackKey` (a scene without a settings panel).
     enum class BackKey { Stopping, Empty, Own };
     // How init starts the first step.
     enum class FirstStep { ByDriver, None };
     // What runs the spoken instruction's delay: `timerNode` (never holds
     // the busy gate) or `backgroundSprite` (holds it while the voice waits).
-    enum class VoiceOn { TimerNode, Background };
+    // Own: the scene speaks its texts itself, at its own times; the frame
+    // only marks each step announced.
+    enum class VoiceOn { TimerNode, Background, Own };
 
     // Empty: the class name.
     std::string screenName;

@@ -222,6 +222,9 @@ void ActivityScene::speakOnce(int step, float delay) {
     }
     isHintSpoken[step] = true;
     onStepAnnounced(step);
+    if (options_.voiceOn == ActivityOptions::VoiceOn::Own) {
+        return;
+    }
     // The text of the step that asked, even if the step moves on meanwhile,
     // unless the scene says the voice reads the step current by then.
     const std::string text = instructionTexts[step];

@@ -304,6 +304,9 @@ private:
     std::optional<int> heldOwnZ_;
     std::optional<StepTool> held_;
     std::vector<engine::Vec2> followerStarts_;
+    // Where each missed tool is on its way back to (compared, never used
+    // as a node).
+    std::map<const engine::Node*, engine::Vec2> returnHomes_;
     int trackedTouch_ = -1;
     std::size_t touchesInEvent_ = 0;
     int latchedStep_ = -1;

@@ -21,6 +21,9 @@ namespace {
 
 Node* hitNodeOf(const StepTool& tool) { return tool.hitNode != nullptr ? tool.hitNode : tool.node; }
 
+// The action that carries a missed tool home; a pick stops it.
+constexpr int kMissReturnTag = 0x5E7B;
+
 void pulse(Node* node, float sx, float sy) {
     node->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * sx, 0.8f * sy), ScaleTo::create(0.1f, sx, sy)));
 }
@@ -181,6 +184,15 @@ bool ActivityScene::tryPick(const Vec2& point) {
         isDragging = true;
         pickedTool = tool.id;
         toolStartPos = tool.copy ? hit->getPosition() : tool.node->getPosition();
+        // Taken again on its way home: the way home ends, and home stays
+        // where the tool goes back to.
+        if (auto going = returnHomes_.find(tool.node); going != returnHomes_.end()) {
+            if (!tool.copy && tool.node->getActionByTag(kMissReturnTag) != nullptr) {
+                tool.node->stopActionByTag(kMissReturnTag);
+                toolStartPos = going->second;
+            }
+            returnHomes_.erase(going);
+        }
         if (tool.copy) {
             const DragCopy& copy = *tool.copy;
             copy.proxy->stopAllActions();
@@ -479,7 +491,8 @@ void ActivityScene::missOwnDrag() {
         isDragging = true;
     }
     switch (options_.missHint) {
-        case ActivityOptions::MissHint::OnArrival: rehintAfterMiss(); break;
+        case ActivityOptions::MissHint::OnArrival:
+        case ActivityOptions::MissHint::AtOnce: rehintAfterMiss(); break;
         case ActivityOptions::MissHint::AfterDelay:
             unschedule("showHint");
             scheduleOnce([this](float) { rehintAfterMiss(); }, options_.missHintDelay, "showHint");
@@ -523,12 +536,14 @@ void ActivityScene::miss() {
                 Sequence::create(DelayTime::create(options_.missReturnTime), Show::create()));
         }
     } else if (!stays) {
-        auto* back = MoveTo::create(options_.missReturnTime, tool.home.value_or(toolStartPos));
+        const Vec2 home = tool.home.value_or(toolStartPos);
+        FiniteTimeAction* back = MoveTo::create(options_.missReturnTime, home);
         if (onArrival) {
-            tool.node->runAction(Sequence::create(back, CallFunc::create(rehint)));
-        } else {
-            tool.node->runAction(back);
+            back = Sequence::create(back, CallFunc::create(rehint));
         }
+        back->setTag(kMissReturnTag);
+        returnHomes_[tool.node] = home;
+        tool.node->runAction(back);
     } else if (onArrival) {
         rehint();
     }
@@ -555,6 +570,8 @@ void ActivityScene::miss() {
     if (endsDrag && options_.missHint == ActivityOptions::MissHint::AfterDelay) {
         unschedule("showHint");
         scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
+    } else if (options_.missHint == ActivityOptions::MissHint::AtOnce) {
+        rehint();
     }
     onMiss(currentStep, tool.id);
     if (row != nullptr && row->onMiss) {

@@ -483,6 +483,73 @@ TEST(FrameSound, EveryCutOfTheTimedSoundGoesThroughTheScenesResetSnd) {
     EXPECT_FALSE(a->isLoopSoundPlaying);
 }
 
+TEST(FrameVoice, AnOwnVoiceMarksEachStepAnnouncedAndSpeaksNothing) {
+    TableWorld world(
+        [](TableActivity& a, StepTable& steps) {
+            StepRow& one = dragRow(steps, 1, "one", a.redTool, a.redTarget);
+            one.plan.advance = SuccessPlan::Advance::AtDrop;
+            dragRow(steps, 2, "two", a.blueTool, a.blueTarget);
+        },
+        [] {
+            ActivityOptions o = FixtureActivity::toolEntryOptions();
+            o.driver = ActivityOptions::Driver::HintOnly;
+            o.voiceOn = ActivityOptions::VoiceOn::Own;
+            return o;
+        }());
+    TableActivity* a = world.table;
+    world.advance(1.0);
+    EXPECT_TRUE(a->isHintSpoken[1]);
+    EXPECT_TRUE(world.handShown());
+    world.dragWithoutLift(kRedHome, kRedTarget);
+    world.touchUp(kRedTarget);
+    world.advance(1.0);
+    EXPECT_EQ(a->currentStep, 2);
+    EXPECT_EQ(a->announced, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(world.spoken().empty()) << "the scene speaks for itself";
+}
+
+TEST(FrameMiss, AHintAtOnceComesBackOnTheMissItself) {
+    ActivityOptions o = FixtureActivity::toolEntryOptions();
+    o.missHint = ActivityOptions::MissHint::AtOnce;
+    TableWorld world([](TableActivity& a, StepTable& steps) { dragRow(steps, 1, "red", a.redTool, a.redTarget); }, o);
+    TableActivity* a = world.table;
+    world.advance(1.5);
+    world.dragWithoutLift(kRedHome, kNowhere);
+    EXPECT_FALSE(world.handShown());
+    world.touchUp(kNowhere);
+    world.step();
+    EXPECT_EQ(a->hintLayer->hand()->getNumberOfRunningActions(), 1u) << "the hint's own delay runs from the miss";
+    world.advance(0.5);
+    EXPECT_TRUE(world.handShown());
+}
+
+// A tool taken again while a miss carries it home stops going home, and a
+// second miss still sends it to where it came from.
+TEST(FrameMiss, ATakeOnTheWayHomeStopsTheWayHome) {
+    ActivityOptions o = FixtureActivity::toolEntryOptions();
+    o.busyGate = ActivityOptions::BusyGate::None;
+    TableWorld world([](TableActivity& a, StepTable& steps) { dragRow(steps, 1, "red", a.redTool, a.redTarget); }, o);
+    TableActivity* a = world.table;
+    world.advance(1.5);
+    const Vec2 far = kRedHome + Vec2{400, 300};
+    world.drag(kRedHome, far, 0.1);
+    world.advance(0.25);
+    const Vec2 halfway = a->redTool->getPosition();
+    ASSERT_NE(halfway, kRedHome);
+    world.touchDown(halfway);
+    world.step();
+    ASSERT_TRUE(a->isDragging);
+    const Vec2 finger = halfway + Vec2{0, 120};
+    for (int i = 0; i < 20; ++i) {
+        world.touchMove(finger);
+        world.step();
+        EXPECT_EQ(a->redTool->getPosition(), finger) << "nothing pulls it away from the finger";
+    }
+    world.touchUp(finger);
+    world.advance(0.6);
+    EXPECT_EQ(a->redTool->getPosition(), kRedHome);
+}
+
 }  // namespace
 }  // namespace frame_test
 

@@ -249,8 +249,11 @@ void ActivityPlay::expectStepPlaysFromItsRow(int step) {
     const StepRow& r = row(step);
     if (waitForAnnouncement(step, 6.0)) {
         advance(0.6);
-        ASSERT_FALSE(spoken().empty());
-        EXPECT_EQ(spoken().back(), activity_->instructionTexts[static_cast<std::size_t>(step)]);
+        // A scene that speaks its texts itself is checked by its own tests.
+        if (activity_->options().voiceOn != ActivityOptions::VoiceOn::Own) {
+            ASSERT_FALSE(spoken().empty());
+            EXPECT_EQ(spoken().back(), activity_->instructionTexts[static_cast<std::size_t>(step)]);
+        }
         if (r.hint.kind != StepHint::Kind::None || !r.hint.arrows.empty() || r.hintNow) {
             EXPECT_TRUE(advanceUntil([this, &r] { return rowHintShown(activity_, r); }, 1.5)) << "the row's hint";
         }
