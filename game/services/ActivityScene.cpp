@@ -269,7 +269,7 @@ void ActivityScene::ShowNextTool() {
 }
 
 void ActivityScene::playVocal() {
-    if (!validStep(currentStep)) {
+    if (!validStep(currentStep) || options_.voiceOn == ActivityOptions::VoiceOn::Own) {
         return;
     }
     const std::string text = instructionTexts[currentStep];
