@@ -23,8 +23,10 @@ struct ActivityOptions {
     enum class InitPart { Panel, Particle, Hint, Screen, Own };
     // T: toolEntry + showHint; H: showHint alone; N: ShowNextTool + playVocal.
     enum class Driver { None, ToolEntry, HintOnly, NextTool };
-    // What refuses a touch while an animation holds `backgroundSprite`.
-    enum class BusyGate { ExactlyOne, AnyAction, PerPick, TappedNode, None };
+    // What refuses a touch while an animation holds `backgroundSprite`;
+    // ExactlyOneAndIdlePick: a touch while it runs exactly one action, and
+    // a pick or tap (`StepTool::waitsForIdle`) while it runs any.
+    enum class BusyGate { ExactlyOne, AnyAction, PerPick, TappedNode, None, ExactlyOneAndIdlePick };
     // When a dragged tool is tested against its target.
     enum class DropTest { TouchMoved, TouchEnded, PerStep };
     // When the hint comes back after a missed drop (AtOnce: at the miss).
@@ -70,6 +72,10 @@ struct ActivityOptions {
     bool voiceReadsTextWhenSpoken = false;
     // One invisible sprite is both `timerNode` and `tipProbe`.
     bool timerIsProbe = false;
+    // BeganOnly: the popup flags refuse new touches, and a drag already held
+    // goes on under a popup (moves and its release still count).
+    enum class PopupGuard { AllTouches, BeganOnly };
+    PopupGuard popupGuard = PopupGuard::AllTouches;
     // Besides `isExitShow` and `isLvlComplete`, flags under which every
     // touch is ignored (a shopping popup's `isCommonPop`).
     std::vector<const bool*> modalFlags;
@@ -92,8 +98,9 @@ struct ActivityOptions {
     // goes back.
     bool missStopsTimedSound = true;
     bool missHidesHints = true;
-    // A pick hides every hint, or the hand alone (arrows on open spots stay).
-    enum class PickHides { AllHints, Hand };
+    // A pick hides every hint, the hand alone (arrows on open spots stay),
+    // or nothing (a row that wants them gone hides them itself).
+    enum class PickHides { AllHints, Hand, Nothing };
     PickHides pickHides = PickHides::AllHints;
     float missReturnTime = 0.5f;
     // false: a release without a drop (or a finger lost under a popup) only

@@ -285,7 +285,14 @@ void ActivityScene::completeStep(int step) {
     const StepRow* row = stepRow(step);
     currentStep = row != nullptr && row->next ? *row->next : step + 1;
     switch (options_.driver) {
-        case ActivityOptions::Driver::ToolEntry: toolEntry(); break;
+        case ActivityOptions::Driver::ToolEntry:
+            if (const float delay = row != nullptr ? row->nextDelay.value_or(0.0f) : 0.0f; delay > 0.0f) {
+                unschedule("toolEntry");
+                scheduleOnce([this](float) { toolEntry(); }, delay, "toolEntry");
+            } else {
+                toolEntry();
+            }
+            break;
         case ActivityOptions::Driver::HintOnly: beginStep(); break;
         case ActivityOptions::Driver::NextTool:
             unschedule("ShowNextTool");

@@ -258,6 +258,8 @@ private:
     void sendScreenAndBanner();
     void registerListeners();
     bool guarded() const;
+    // The guard of moves and ends (none under `PopupGuard::BeganOnly`).
+    bool guardedAfterBegan() const;
     engine::Touch* touchOfInterest(const std::vector<engine::Touch*>& touches) const;
     bool gateRefusesTouch() const;
     bool gateRefusesPick(const StepTool& tool) const;
@@ -275,6 +277,8 @@ private:
     // is cut and the hints hide; the hint comes back by `rehintAfterMiss`.
     void missEffects();
     void rehintAfterMiss();
+    // The row's own, else the scene's.
+    ActivityOptions::MissHint missHintNow() const;
     ActivityOptions::DropTest dropTestNow();
     void speakOnce(int step, float delay);
     void pauseForBackKey();

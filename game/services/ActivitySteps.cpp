@@ -192,6 +192,9 @@ Vec2 ActivityScene::resolve(const StagePoint& point, int step) const {
 // --- Hint --------------------------------------------------------------------------
 
 void ActivityScene::showRowHint(const StepRow& row) {
+    if (row.onHint) {
+        row.onHint();
+    }
     if (hintLayer == nullptr) {
         return;
     }

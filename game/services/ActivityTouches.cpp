@@ -36,6 +36,10 @@ bool ActivityScene::guarded() const {
                        [](const bool* flag) { return flag != nullptr && *flag; });
 }
 
+bool ActivityScene::guardedAfterBegan() const {
+    return options_.popupGuard == ActivityOptions::PopupGuard::AllTouches && guarded();
+}
+
 Touch* ActivityScene::touchOfInterest(const std::vector<Touch*>& touches) const {
     if (touches.empty()) {
         return nullptr;
@@ -51,7 +55,8 @@ Touch* ActivityScene::touchOfInterest(const std::vector<Touch*>& touches) const 
 bool ActivityScene::gateRefusesTouch() const {
     const std::size_t running = backgroundSprite->getNumberOfRunningActions();
     switch (options_.busyGate) {
-        case ActivityOptions::BusyGate::ExactlyOne: return running == 1;
+        case ActivityOptions::BusyGate::ExactlyOne:
+        case ActivityOptions::BusyGate::ExactlyOneAndIdlePick: return running == 1;
         case ActivityOptions::BusyGate::AnyAction: return running > 0;
         default: return false;
     }
@@ -60,6 +65,8 @@ bool ActivityScene::gateRefusesTouch() const {
 bool ActivityScene::gateRefusesPick(const StepTool& tool) const {
     switch (options_.busyGate) {
         case ActivityOptions::BusyGate::PerPick: return backgroundSprite->getNumberOfRunningActions() > 0;
+        case ActivityOptions::BusyGate::ExactlyOneAndIdlePick:
+            return tool.waitsForIdle && backgroundSprite->getNumberOfRunningActions() > 0;
         case ActivityOptions::BusyGate::TappedNode: return hitNodeOf(tool)->getNumberOfRunningActions() > 0;
         default: return false;
     }
@@ -121,12 +128,14 @@ bool ActivityScene::touches(const StepTool& tool, const Vec2& point) const {
 }
 
 void ActivityScene::pickFeedback(const StepTool& tool) {
-    if (options_.pickHides == ActivityOptions::PickHides::Hand) {
-        if (hintLayer != nullptr) {
-            hintLayer->HideHandHint();
-        }
-    } else {
-        hideHints();
+    switch (options_.pickHides) {
+        case ActivityOptions::PickHides::AllHints: hideHints(); break;
+        case ActivityOptions::PickHides::Hand:
+            if (hintLayer != nullptr) {
+                hintLayer->HideHandHint();
+            }
+            break;
+        case ActivityOptions::PickHides::Nothing: break;
     }
     if (!tool.pickSound) {
         TapSound();
@@ -178,11 +187,12 @@ bool ActivityScene::tryPick(const Vec2& point) {
             return false;
         }
         pickFeedback(tool);
+        isDragging = true;
+        pickedTool = tool.id;
+        // After the drag is set: a row's hint may point where the held tool goes.
         if (options_.pickShowsHint) {
             hintStep(currentStep);
         }
-        isDragging = true;
-        pickedTool = tool.id;
         toolStartPos = tool.copy ? hit->getPosition() : tool.node->getPosition();
         // Taken again on its way home: the way home ends, and home stays
         // where the tool goes back to.
@@ -250,7 +260,7 @@ bool ActivityScene::tryPick(const Vec2& point) {
 void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
     touchesInEvent_ = touches.size();
-    if (options_.twoFingers && touches.size() >= 2 && !guarded()) {
+    if (options_.twoFingers && touches.size() >= 2 && !guardedAfterBegan()) {
         onFingersMoved(touches);
     }
     Touch* touch = touchOfInterest(touches);
@@ -258,7 +268,7 @@ void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* ev
         return;
     }
     const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (guarded()) {
+    if (guardedAfterBegan()) {
         return;
     }
     onStepTouchMoved(point);
@@ -340,7 +350,7 @@ void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* ev
         trackedTouch_ = -1;
     }
     const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (guarded()) {
+    if (guardedAfterBegan()) {
         if (options_.countEndsUnderPopups) {
             ++touchEndCount;
         }
@@ -476,6 +486,11 @@ void ActivityScene::missEffects() {
     }
 }
 
+ActivityOptions::MissHint ActivityScene::missHintNow() const {
+    const StepRow* row = stepRow(currentStep);
+    return row != nullptr && row->missHint ? *row->missHint : options_.missHint;
+}
+
 void ActivityScene::rehintAfterMiss() {
     // The hint of N scenes is the step's hint alone; the voice is its own.
     if (options_.driver == ActivityOptions::Driver::NextTool) {
@@ -490,7 +505,7 @@ void ActivityScene::missOwnDrag() {
     if (const StepRow* row = stepRow(currentStep); row != nullptr && row->ownDragStaysHeld) {
         isDragging = true;
     }
-    switch (options_.missHint) {
+    switch (missHintNow()) {
         case ActivityOptions::MissHint::OnArrival:
         case ActivityOptions::MissHint::AtOnce: rehintAfterMiss(); break;
         case ActivityOptions::MissHint::AfterDelay:
@@ -516,7 +531,7 @@ void ActivityScene::miss() {
         missEffects();
     }
     auto rehint = [this] { rehintAfterMiss(); };
-    const bool onArrival = endsDrag && options_.missHint == ActivityOptions::MissHint::OnArrival;
+    const bool onArrival = endsDrag && missHintNow() == ActivityOptions::MissHint::OnArrival;
     const StepRow* row = stepRow(currentStep);
     const bool stays = row != nullptr && row->missStays;
     if (tool.copy) {
@@ -567,10 +582,10 @@ void ActivityScene::miss() {
             f.node->runAction(MoveTo::create(options_.missReturnTime, f.home.value_or(start)));
         }
     }
-    if (endsDrag && options_.missHint == ActivityOptions::MissHint::AfterDelay) {
+    if (endsDrag && missHintNow() == ActivityOptions::MissHint::AfterDelay) {
         unschedule("showHint");
         scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
-    } else if (options_.missHint == ActivityOptions::MissHint::AtOnce) {
+    } else if (missHintNow() == ActivityOptions::MissHint::AtOnce) {
         rehint();
     }
     onMiss(currentStep, tool.id);

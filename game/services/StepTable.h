@@ -155,6 +155,9 @@ struct StepTool {
     // (when the scene marks used tools so; a copy is never marked).
     bool needsLive = true;
     bool markedUsed = true;
+    // Under `BusyGate::ExactlyOneAndIdlePick`: the pick waits for an idle
+    // `backgroundSprite`.
+    bool waitsForIdle = true;
     // The pick's sound; unset: "tap.mp3"; empty: none.
     std::optional<std::string> pickSound{};
     // The hit node pulses (to 0.8 of the design scales and back, 0.1 s each).
@@ -308,6 +311,9 @@ struct StepRow {
     engine::Node* rubOver = nullptr;
 
     StepHint hint{};
+    // Runs each time the row's hint is shown, just before it (a marker the
+    // hint pass moves).
+    std::function<void()> onHint{};
     // When the hint depends on the state of the step.
     std::function<StepHint()> hintNow{};
     // At the step's start, in order, then `onEntry`.
@@ -321,7 +327,8 @@ struct StepRow {
     // The step starts without a hint (the scene shows it when it wants);
     // the next-tool driver then speaks nothing either.
     bool hintAtStart = true;
-    // Next-tool driver: from the completion to the next `ShowNextTool`.
+    // Next-tool driver: from the completion to the next `ShowNextTool`;
+    // tool entry: to the next `toolEntry` (unset: at once).
     std::optional<float> nextDelay{};
     // The step after this one; unset: step + 1.
     std::optional<int> next{};
@@ -339,6 +346,8 @@ struct StepRow {
     // works on at the next touch without a pick.
     bool ownDragStaysHeld = false;
     std::function<void(const StepDrop&)> onMiss{};
+    // When the hint comes back after a miss of this row; unset: the scene's.
+    std::optional<ActivityOptions::MissHint> missHint{};
 };
 
 // The rows of one activity, by step number.

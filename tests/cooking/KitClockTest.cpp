@@ -45,5 +45,27 @@ TEST(KitClock, HandsTurnTheirWholeTimetable) {
     EXPECT_NEAR(d.clock.hourHand->getRotation(), 100.0f, 0.01f);
 }
 
+TEST(KitClock, AHandsDelayWaitsOpenBeforeTheHandsAndSoundsStart) {
+    KitWorld w;
+    KitDish& d = *w.dish;
+    kit::ClockValues values;
+    values.handsDelay = 0.2f;
+    values.runTime = 3.5f;
+    values.loopSounds = {"Timeclock.mp3"};
+    bool opened = false;
+    d.clock.run(
+        d, values, [&] { opened = true; }, nullptr);
+    w.advance(2.55);
+    EXPECT_FLOAT_EQ(d.clock.layer->getScaleX(), 1.0f) << "open at 2.5 s";
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(w.effectAlive("Timeclock.mp3"));
+    EXPECT_EQ(d.clock.minuteHand->getNumberOfRunningActions(), 0u);
+    const double t = 2.55 + w.secondsUntil([&] { return opened; });
+    EXPECT_NEAR(t, 2.7, kFrameSlack);
+    EXPECT_TRUE(w.effectAlive("Timeclock.mp3"));
+    w.advance(3.5 + 0.3 + 0.1);
+    EXPECT_FALSE(d.clock.refusesTouch()) << "closed 3.5 s after the hands and its close";
+}
+
 }  // namespace
 }  // namespace cooking_test

@@ -78,6 +78,23 @@ TEST(KitPour, OilWithoutAdvanceOnlyHoldsTheGate) {
     EXPECT_FALSE(advanced);
 }
 
+TEST(KitPour, OilMayGrowToItsOwnScaleAndBurstAtItsOwnPoint) {
+    KitWorld w;
+    KitDish& d = *w.dish;
+    kit::OilPourValues values = kit::handiKit().oil;
+    values.growsTo = 0.7f;
+    values.growTime = 2.5f;
+    values.burstAt = Vec2{702, 310};
+    kit::pourOil(d, {d.bottle, d.grownOil, d.stream}, values, 3.3f, PourAdvance::Gate, nullptr);
+    w.advance(2.35);
+    EXPECT_LT(d.grownOil->getScaleX(), 0.7f) << "still growing after 2 s";
+    ASSERT_EQ(w.bursts().size(), 1u);
+    EXPECT_EQ(w.bursts()[0], d.design(702, 310));
+    w.advance(0.5);
+    EXPECT_FLOAT_EQ(d.grownOil->getScaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(d.grownOil->getScaleY(), 0.7f);
+}
+
 struct WaterRow {
     const char* name;
     const kit::KitValues& values;

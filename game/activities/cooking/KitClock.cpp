@@ -2,6 +2,7 @@
 // sounds, closes and lets the step move on; it refuses touches meanwhile.
 
 #include <utility>
+#include <vector>
 
 #include "activities/cooking/CookingKit.h"
 #include "engine/actions/Actions.h"
@@ -78,9 +79,14 @@ void TimerClock::run(Dish& dish, const ClockValues& values, Then onOpen, Then th
     ActionInterval* close = ScaleTo::create(values.closeTime, 0.0f);
     FiniteTimeAction* closing = values.closeBacksIn ? static_cast<FiniteTimeAction*>(EaseBackIn::create(close))
                                                     : static_cast<FiniteTimeAction*>(close);
-    layer->runAction(Sequence::create({DelayTime::create(values.openDelay), ScaleTo::create(values.openTime, 1.0f),
-                                       CallFunc::create(std::move(start)), DelayTime::create(values.runTime), closing,
-                                       CallFunc::create(std::move(stop))}));
+    std::vector<FiniteTimeAction*> timeline{DelayTime::create(values.openDelay),
+                                            ScaleTo::create(values.openTime, 1.0f)};
+    if (values.handsDelay > 0.0f) {
+        timeline.push_back(DelayTime::create(values.handsDelay));
+    }
+    timeline.insert(timeline.end(), {CallFunc::create(std::move(start)), DelayTime::create(values.runTime), closing,
+                                     CallFunc::create(std::move(stop))});
+    layer->runAction(Sequence::create(timeline));
 }
 
 }  // namespace kit

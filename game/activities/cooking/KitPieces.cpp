@@ -129,14 +129,15 @@ void pourOil(Dish& dish, const OilPourNodes& nodes, const OilPourValues& values,
         oilEnd = dish.design(values.oilRisesTo->x, values.oilRisesTo->y);
         nodes.oil->runAction(Sequence::create(DelayTime::create(0.3f), Show::create(), MoveTo::create(2.0f, oilEnd)));
     } else {
-        nodes.oil->runAction(
-            Sequence::create(DelayTime::create(0.3f), ScaleTo::create(2.0f, dish.designScaleX, dish.designScaleY)));
+        ActionInterval* grow = values.growsTo ? ScaleTo::create(values.growTime, *values.growsTo)
+                                              : ScaleTo::create(values.growTime, dish.designScaleX, dish.designScaleY);
+        nodes.oil->runAction(Sequence::create(DelayTime::create(0.3f), grow));
     }
 
     nodes.stream->runAction(Sequence::create(
         DelayTime::create(0.3f), Show::create(), frames({"PUM_OilAnim2.png", "PUM_OilAnim3.png"}, 0.3f, 1),
         DelayTime::create(1.6f), frames({"PUM_OilAnim2.png", "PUM_OilAnim1.png"}, 0.3f, 1), Hide::create()));
-    burst(dish, oilEnd, 2.3f);
+    burst(dish, values.burstAt ? dish.design(values.burstAt->x, values.burstAt->y) : oilEnd, 2.3f);
 
     if (advance == PourAdvance::Gate) {
         dish.backgroundSprite->runAction(Sequence::create(DelayTime::create(gateSeconds), call(std::move(then))));

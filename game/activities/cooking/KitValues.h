@@ -36,6 +36,12 @@ struct OilPourValues {
     // The oil layer is shown and rises to this place; unset: it grows from
     // scale 0 to the design scales where it stands.
     std::optional<engine::Vec2> oilRisesTo;
+    // Growing: to this uniform scale instead of the design scales, in
+    // `growTime`.
+    std::optional<float> growsTo{};
+    float growTime = 2.0f;
+    // Where the burst goes (design); unset: at the oil's end place.
+    std::optional<engine::Vec2> burstAt{};
 };
 
 struct WaterPourValues {
@@ -100,6 +106,8 @@ struct HandTurn {
 struct ClockValues {
     float openDelay = 2.0f;
     float openTime = 0.5f;
+    // From the clock open to its hands and sounds.
+    float handsDelay = 0.0f;
     float runTime = 10.0f;
     float closeTime = 0.3f;
     bool closeBacksIn = true;
