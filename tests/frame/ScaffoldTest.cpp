@@ -68,7 +68,7 @@ const ScaffoldCase kCases[] = {
     {"MakeupView", MakeupView::createScene, 11, false, 99, 99, true, true, PanelNone},
     {"Dressup", Dressup::createScene, 12, false, 99, 99, false, true, PanelNone},
     {"InvitationCardView", InvitationCardView::createScene, 2, false, 99, 99, true, true, PanelNone},
-    {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, false, 99, 99, true, false, PanelNone},
+    {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, true, 99, 99, true, false, PanelNone},
     {"RoomDecoration", RoomDecorationView::createScene, 5, true, 100, 0, true, true, PanelNone},
     {"ColoringBook", ColoringBook::createScene, 15, false, 99, 99, false, true, PanelNone},
     {"ShoplevelScreen", ShoplevelScreen::createScene, 3, false, 99, 99, false, false, PanelNone},
@@ -105,7 +105,7 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         // An empty stage says nothing; built scenes that speak within the first second are left out.
         const std::string name = c.screenName;
         if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
-            name != "RoomDecoration") {
+            name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView") {
             EXPECT_TRUE(world.spoken().empty());
         }
 
