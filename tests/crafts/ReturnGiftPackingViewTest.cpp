@@ -42,7 +42,8 @@ protected:
         const Vec2 hand = world.handAt(a());
         EXPECT_GE(hand.x, std::min(from.x, to.x) - 1);
         EXPECT_LE(hand.x, std::max(from.x, to.x) + 1);
-        EXPECT_NEAR((hand.y - from.y) * (to.x - from.x), (hand.x - from.x) * (to.y - from.y), 2.0f * std::abs(to.x - from.x));
+        EXPECT_NEAR((hand.y - from.y) * (to.x - from.x), (hand.x - from.x) * (to.y - from.y),
+                    2.0f * std::abs(to.x - from.x));
     }
     void packGift() {
         world.dragTo(gift(3), kBox);

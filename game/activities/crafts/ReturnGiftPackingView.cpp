@@ -302,8 +302,9 @@ void ReturnGiftPackingView::startFirstStep() {
 }
 
 void ReturnGiftPackingView::speakAfter(float delay, const std::string& text) {
-    backgroundSprite->runAction(Sequence::create(
-        DelayTime::create(delay), CallFunc::create([text] { TextToSpeechController::text_To_Speech(text, strVocalLang); })));
+    backgroundSprite->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([text] {
+                                                     TextToSpeechController::text_To_Speech(text, strVocalLang);
+                                                 })));
 }
 
 void ReturnGiftPackingView::pressHand(float delay, float x, float y) {
@@ -315,11 +316,11 @@ void ReturnGiftPackingView::pressHand(float delay, float x, float y) {
 void ReturnGiftPackingView::giftIntoBox(const StepDrop& drop) {
     (void)drop;
     giftSprite->setLocalZOrder(0);
-    boxLid->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, design(709, 431)),
-                                       CallFunc::create([this] {
-                                           packingStage = 2;
-                                           categoryButtons[kGift - 1]->setOpacity(150);
-                                       })));
+    boxLid->runAction(
+        Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.3f, design(709, 431)), CallFunc::create([this] {
+                             packingStage = 2;
+                             categoryButtons[kGift - 1]->setOpacity(150);
+                         })));
     decoration.selectedCategory = kGlue;
     hideAllThumb();
     setting_penal::appreciationSound();
@@ -331,16 +332,15 @@ void ReturnGiftPackingView::runGlue() {
         const bool first = i == 0 || i == 5 || i == 10;
         legs.push_back(MoveTo::create(first ? kGlueFirstLeg : kGlueLeg, gluePath[i]));
     }
-    legs.push_back(
-        MoveTo::create(0.5f, Vec2{kStickAside.x * designScaleX + kStickOut, kStickAside.y * designScaleY}));
+    legs.push_back(MoveTo::create(0.5f, Vec2{kStickAside.x * designScaleX + kStickOut, kStickAside.y * designScaleY}));
     legs.push_back(CallFunc::create([this] {
         wrapTapStep = 1;
         completeStep(3);
     }));
     glueStick->runAction(Sequence::create(legs));
     for (int i = 0; i < 3; ++i) {
-        glueLayers[i]->runAction(
-            Sequence::create(DelayTime::create(kGlueLayerFade * static_cast<float>(i)), FadeIn::create(kGlueLayerFade)));
+        glueLayers[i]->runAction(Sequence::create(DelayTime::create(kGlueLayerFade * static_cast<float>(i)),
+                                                  FadeIn::create(kGlueLayerFade)));
     }
     pressHand(kGlueRun, 924, 264);
     speakAfter(kGlueRun, "Tap to stick paper");
@@ -378,9 +378,9 @@ void ReturnGiftPackingView::wrapTap(int tap) {
 
 void ReturnGiftPackingView::boxIntoBag() {
     isDoneTapped = false;
-    wrappedBox->runAction(Sequence::create(
-        MoveTo::create(0.2f, design(397, 643)),
-        Spawn::create(ScaleTo::create(0.5f, 0.0f), MoveTo::create(0.5f, design(387, 383)))));
+    wrappedBox->runAction(
+        Sequence::create(MoveTo::create(0.2f, design(397, 643)),
+                         Spawn::create(ScaleTo::create(0.5f, 0.0f), MoveTo::create(0.5f, design(387, 383)))));
     if (particleLayer != nullptr) {
         particleLayer->showParticle(design(387, 383), false, 0.0f);
     }
