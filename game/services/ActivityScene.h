@@ -103,6 +103,10 @@ public:
     int trackedTouchId() const { return trackedTouch_; }
     // Touches in the event being handled (two at the end of a pinch).
     std::size_t touchesInEvent() const { return touchesInEvent_; }
+    // Several fingers make one gesture: from the touch-down that puts a
+    // second finger down to the lift of the last one (that ended event
+    // included), even when they lift one by one.
+    bool isMultiFingerGesture() const { return multiFingerGesture_; }
 
     // --- Step table ---
     const StepTable& steps() const { return steps_; }
@@ -252,6 +256,9 @@ protected:
     void endDrag(bool latch = true);
     void latchStep() { latchedStep_ = currentStep; }
     void hideHints();
+    // The scene's busy gate refuses touches now (what refuses a touch down),
+    // for a scene's own moves and lifts that the gate also holds back.
+    bool busyGateHolds() const { return gateRefusesTouch(); }
 
 private:
     void addInitPart(ActivityOptions::InitPart part);
@@ -267,6 +274,7 @@ private:
     void dragTo(const engine::Vec2& point);
     bool testDrop();
     void miss();
+    void endTouches(const std::vector<engine::Touch*>& touches);
     // The held drag whose finger is gone: the tool's goes home, a step's own
     // is the step's to end.
     void endLostDrag();
@@ -313,6 +321,7 @@ private:
     std::map<const engine::Node*, engine::Vec2> returnHomes_;
     int trackedTouch_ = -1;
     std::size_t touchesInEvent_ = 0;
+    bool multiFingerGesture_ = false;
     int latchedStep_ = -1;
     bool levelFinishing_ = false;
     bool pausedByBackKey_ = false;

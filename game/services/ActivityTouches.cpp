@@ -91,6 +91,12 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
     if (touches.empty()) {
         return;
     }
+    {
+        // When every finger down is new, a gesture before them lost its last
+        // lift (input held back during a transition) and is over.
+        const std::size_t down = Director::getInstance().getEventDispatcher().activeTouchCount();
+        multiFingerGesture_ = down >= 2 || (multiFingerGesture_ && down > touches.size());
+    }
     if (trackedTouch_ >= 0) {
         // Another finger while the dragging one is down: ignored. When every
         // finger that is down is new, the dragging finger's end was lost
@@ -260,6 +266,9 @@ bool ActivityScene::tryPick(const Vec2& point) {
 void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
     touchesInEvent_ = touches.size();
+    if (touches.size() >= 2) {
+        multiFingerGesture_ = true;
+    }
     if (options_.twoFingers && touches.size() >= 2 && !guardedAfterBegan()) {
         onFingersMoved(touches);
     }
@@ -340,6 +349,14 @@ void ActivityScene::endDrag(bool latch) {
 
 void ActivityScene::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
+    endTouches(touches);
+    // The fingers of this event are still counted as down while it is handled.
+    if (Director::getInstance().getEventDispatcher().activeTouchCount() <= touches.size()) {
+        multiFingerGesture_ = false;
+    }
+}
+
+void ActivityScene::endTouches(const std::vector<Touch*>& touches) {
     touchesInEvent_ = touches.size();
     Touch* touch = touchOfInterest(touches);
     if (touch == nullptr) {

@@ -41,6 +41,12 @@ public:
     int ownBackKeys = 0;
     std::vector<std::size_t> fingerEvents;
     std::vector<Vec2> fingerStarts;
+    // Whether a gesture of several fingers ran, at each touch down and lift.
+    std::vector<bool> gestureAtDown;
+    std::vector<bool> gestureAtLift;
+
+    using ActivityScene::busyGateHolds;
+    using ActivityScene::holdGate;
 
 protected:
     void beforeFrameInit() override {
@@ -60,6 +66,15 @@ protected:
         }
     }
     void onOwnBackKey() override { ++ownBackKeys; }
+    bool onStepTouchBegan(const Vec2& point) override {
+        (void)point;
+        gestureAtDown.push_back(isMultiFingerGesture());
+        return false;
+    }
+    void onStepTouchEnded(const Vec2& point) override {
+        (void)point;
+        gestureAtLift.push_back(isMultiFingerGesture());
+    }
     void onFingersMoved(const std::vector<engine::Touch*>& touches) override {
         fingerEvents.push_back(touches.size());
         for (const engine::Touch* t : touches) {
@@ -247,6 +262,60 @@ TEST(FrameFingers, TwoFingerEventsReachTheSceneThatAsksForThem) {
         world.dragWithoutLift(kRedHome, kRedTarget);
         EXPECT_EQ(a->droppedSteps, std::vector<int>{1});
     }
+}
+
+TEST(FrameFingers, AGestureOfSeveralFingersLastsUntilItsLastFingerLifts) {
+    HookedWorld world(FixtureActivity::toolEntryOptions());
+    HookedActivity* a = world.hooked;
+    world.tap({400, 400});
+    EXPECT_FALSE(a->isMultiFingerGesture());
+    // Down one by one, lifted one by one: every lift belongs to the gesture.
+    world.touchDown({400, 400}, 0);
+    world.step();
+    world.touchDown({600, 400}, 1);
+    world.step();
+    EXPECT_TRUE(a->isMultiFingerGesture());
+    moveFingers({380, 400}, {620, 400});
+    world.step();
+    world.touchUp({620, 400}, 1);
+    world.step();
+    EXPECT_TRUE(a->isMultiFingerGesture()) << "a finger is still down";
+    world.touchUp({380, 400}, 0);
+    world.step();
+    EXPECT_FALSE(a->isMultiFingerGesture());
+    EXPECT_EQ(a->gestureAtDown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(a->gestureAtLift, (std::vector<bool>{false, true, true}));
+    // The next single finger is a gesture of its own.
+    world.tap({400, 400});
+    EXPECT_EQ(a->gestureAtDown.back(), false);
+    EXPECT_EQ(a->gestureAtLift.back(), false);
+}
+
+TEST(FrameFingers, AGestureWhoseLastLiftWasLostEndsWithTheNextFirstFinger) {
+    HookedWorld world(FixtureActivity::toolEntryOptions());
+    HookedActivity* a = world.hooked;
+    world.touchDown({400, 400}, 0);
+    world.touchDown({600, 400}, 1);
+    world.step();
+    ASSERT_TRUE(a->isMultiFingerGesture());
+    // Both lifts held back (as during a transition): the fingers are gone unseen.
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    dispatcher.queueTouches(engine::TouchPhase::Ended, {{0, {400, 400}}, {1, {600, 400}}});
+    dispatcher.deliverQueued(world.scene(), true);
+    EXPECT_TRUE(a->isMultiFingerGesture());
+    world.touchDown({400, 400}, 2);
+    world.step();
+    EXPECT_FALSE(a->isMultiFingerGesture());
+}
+
+TEST(FrameGate, ASceneReadsWhetherItsBusyGateHolds) {
+    HookedWorld world(FixtureActivity::toolEntryOptions());
+    HookedActivity* a = world.hooked;
+    EXPECT_FALSE(a->busyGateHolds());
+    a->holdGate(0.5f);
+    EXPECT_TRUE(a->busyGateHolds());
+    world.advance(0.55);
+    EXPECT_FALSE(a->busyGateHolds());
 }
 
 TEST(FrameVoice, ReadsTheTextOfTheStepCurrentWhenItSpeaks) {
