@@ -12,7 +12,8 @@
 //   moved:  onStepTouchMoved -> the held tool follows -> onDragged -> the
 //           row's onDrag -> the row's rub count or contact drop (a drag
 //           without a held tool: the row's onDrag alone);
-//   ended:  onStepTouchEnded -> the row's release drop -> else the miss.
+//   ended:  onStepTouchEnded -> the row's release drop -> else the miss,
+//           by the row of the step whose touch took the finger.
 // A success runs the row's plan, then its onSuccess; the advance runs the
 // next row's bring-in and hint through the scene's driver.
 
@@ -101,6 +102,10 @@ public:
                               engine::Node* parent = nullptr);
     const ActivityOptions& options() const { return options_; }
     int trackedTouchId() const { return trackedTouch_; }
+    // The step whose touch took the finger now dragging (a pick, an own
+    // drag, a tap that holds the finger): its release runs that step's
+    // rule. The current step when the scene started the drag itself.
+    int fingerStep() const;
     // Touches in the event being handled (two at the end of a pinch).
     std::size_t touchesInEvent() const { return touchesInEvent_; }
     // Several fingers make one gesture: from the touch-down that puts a
@@ -285,8 +290,8 @@ private:
     // is cut and the hints hide; the hint comes back by `rehintAfterMiss`.
     void missEffects();
     void rehintAfterMiss();
-    // The row's own, else the scene's.
-    ActivityOptions::MissHint missHintNow() const;
+    // The miss hint of `step`'s row, else the scene's.
+    ActivityOptions::MissHint missHintOf(int step) const;
     ActivityOptions::DropTest dropTestNow();
     void speakOnce(int step, float delay);
     void pauseForBackKey();
@@ -320,6 +325,8 @@ private:
     // as a node).
     std::map<const engine::Node*, engine::Vec2> returnHomes_;
     int trackedTouch_ = -1;
+    // 0: the drag is the current step's.
+    int fingerStep_ = 0;
     std::size_t touchesInEvent_ = 0;
     bool multiFingerGesture_ = false;
     int latchedStep_ = -1;

@@ -148,6 +148,9 @@ const StepTool* ActivityScene::openToolOf(int step) const {
         if (options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255) {
             continue;
         }
+        if (tool.needsVisible && !hit->isVisible()) {
+            continue;
+        }
         const bool hasTarget = !tool.targets.empty() || !row->target.isEmpty();
         if (hasTarget && openTargetOf(step, tool).isEmpty()) {
             continue;
@@ -315,6 +318,14 @@ void ActivityScene::runPlan(const SuccessPlan& plan, const StepDrop& drop, const
             case SuccessPlan::Then::HideAndPark:
                 steps.push_back(Hide::create());
                 steps.push_back(Place::create(stage::kParkPosition));
+                break;
+            case SuccessPlan::Then::HideAndShrink:
+                steps.push_back(Hide::create());
+                steps.push_back(ScaleTo::create(0.0f, 0.0f));
+                break;
+            case SuccessPlan::Then::HideAndReturn:
+                steps.push_back(Hide::create());
+                steps.push_back(Place::create(toolStartPos));
                 break;
             case SuccessPlan::Then::Stay: break;
         }

@@ -113,21 +113,35 @@ void ActivityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
     if (guarded() || gateRefusesTouch()) {
         return;
     }
+    const int stepAtBegan = currentStep;
     if (onStepTouchBegan(point)) {
         return;
     }
     if (const StepRow* row = stepRow(currentStep); row != nullptr && row->gesture == StepRow::Gesture::Tap) {
+        const bool wasDragging = isDragging;
         tapRow(*row, point);
+        // A tap whose success holds the finger: its release is the tap's
+        // step's, whatever step is current by then.
+        if (!wasDragging && isDragging && !held_) {
+            trackedTouch_ = touch->getId();
+            fingerStep_ = stepAtBegan;
+        }
         return;
     }
     if (tryPick(point) || onStepDragBegan(point)) {
         trackedTouch_ = touch->getId();
+        fingerStep_ = stepAtBegan;
     }
 }
+
+int ActivityScene::fingerStep() const { return fingerStep_ > 0 ? fingerStep_ : currentStep; }
 
 bool ActivityScene::touches(const StepTool& tool, const Vec2& point) const {
     const Node* hit = hitNodeOf(tool);
     if (hit == nullptr || !stage::hits(hit, this, point)) {
+        return false;
+    }
+    if (tool.needsVisible && !hit->isVisible()) {
         return false;
     }
     return !(options_.usedToolsByOpacity && tool.needsLive && hit->getOpacity() != 255);
@@ -282,6 +296,9 @@ void ActivityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event* ev
     }
     onStepTouchMoved(point);
     if (!isDragging) {
+        // The drag that took the finger is over; one the scene starts
+        // later belongs to the step current then.
+        fingerStep_ = 0;
         return;
     }
     if (!held_) {
@@ -333,6 +350,7 @@ void ActivityScene::rubRow(const StepRow& row) {
     const StepTool tool = *held_;
     held_.reset();
     pickedTool = 0;
+    fingerStep_ = 0;
     runRowSuccess(row, tool, DropTarget::box(row.rubOver));
 }
 
@@ -340,6 +358,7 @@ void ActivityScene::endDrag(bool latch) {
     held_.reset();
     isDragging = false;
     pickedTool = 0;
+    fingerStep_ = 0;
     if (latch) {
         latchStep();
     }
@@ -381,6 +400,7 @@ void ActivityScene::endTouches(const std::vector<Touch*>& touches) {
     ++touchEndCount;
     onStepTouchEnded(point);
     if (!isDragging) {
+        fingerStep_ = 0;
         return;
     }
     if (!held_) {
@@ -434,6 +454,7 @@ bool ActivityScene::testDrop() {
     droppedTool_ = std::move(held_);
     held_.reset();
     isDragging = false;
+    fingerStep_ = 0;
     if (options_.usedToolsByOpacity && droppedTool_->markedUsed && !droppedTool_->copy) {
         droppedTool_->node->setOpacity(250);
     }
@@ -486,7 +507,7 @@ void ActivityScene::endLostDrag() {
 }
 
 bool ActivityScene::ownDragMisses() const {
-    const StepRow* row = stepRow(currentStep);
+    const StepRow* row = stepRow(fingerStep());
     return row != nullptr && row->ownDragMisses;
 }
 
@@ -503,8 +524,8 @@ void ActivityScene::missEffects() {
     }
 }
 
-ActivityOptions::MissHint ActivityScene::missHintNow() const {
-    const StepRow* row = stepRow(currentStep);
+ActivityOptions::MissHint ActivityScene::missHintOf(int step) const {
+    const StepRow* row = stepRow(step);
     return row != nullptr && row->missHint ? *row->missHint : options_.missHint;
 }
 
@@ -518,11 +539,14 @@ void ActivityScene::rehintAfterMiss() {
 }
 
 void ActivityScene::missOwnDrag() {
+    const int step = fingerStep();
+    fingerStep_ = 0;
     missEffects();
-    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->ownDragStaysHeld) {
+    const StepRow* row = stepRow(step);
+    if (row != nullptr && row->ownDragStaysHeld) {
         isDragging = true;
     }
-    switch (missHintNow()) {
+    switch (missHintOf(step)) {
         case ActivityOptions::MissHint::OnArrival:
         case ActivityOptions::MissHint::AtOnce: rehintAfterMiss(); break;
         case ActivityOptions::MissHint::AfterDelay:
@@ -531,16 +555,18 @@ void ActivityScene::missOwnDrag() {
             break;
         case ActivityOptions::MissHint::Never: break;
     }
-    onMiss(currentStep, 0);
-    if (const StepRow* row = stepRow(currentStep); row != nullptr && row->onMiss) {
+    onMiss(step, 0);
+    if (row != nullptr && row->onMiss) {
         StepDrop drop;
-        drop.step = currentStep;
+        drop.step = step;
         row->onMiss(drop);
     }
 }
 
 void ActivityScene::miss() {
     const StepTool tool = *held_;
+    // The rule of the step that picked the tool.
+    const int step = fingerStep();
     // A release that keeps the drag only sends the tool home.
     const bool endsDrag = options_.releaseEndsDrag;
     if (endsDrag) {
@@ -548,8 +574,8 @@ void ActivityScene::miss() {
         missEffects();
     }
     auto rehint = [this] { rehintAfterMiss(); };
-    const bool onArrival = endsDrag && missHintNow() == ActivityOptions::MissHint::OnArrival;
-    const StepRow* row = stepRow(currentStep);
+    const bool onArrival = endsDrag && missHintOf(step) == ActivityOptions::MissHint::OnArrival;
+    const StepRow* row = stepRow(step);
     const bool stays = row != nullptr && row->missStays;
     if (tool.copy) {
         // Back over its source, then parked there (or left over it).
@@ -599,21 +625,22 @@ void ActivityScene::miss() {
             f.node->runAction(MoveTo::create(options_.missReturnTime, f.home.value_or(start)));
         }
     }
-    if (endsDrag && missHintNow() == ActivityOptions::MissHint::AfterDelay) {
+    if (endsDrag && missHintOf(step) == ActivityOptions::MissHint::AfterDelay) {
         unschedule("showHint");
         scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
-    } else if (missHintNow() == ActivityOptions::MissHint::AtOnce) {
+    } else if (missHintOf(step) == ActivityOptions::MissHint::AtOnce) {
         rehint();
     }
-    onMiss(currentStep, tool.id);
+    onMiss(step, tool.id);
     if (row != nullptr && row->onMiss) {
         StepDrop drop;
-        drop.step = currentStep;
+        drop.step = step;
         drop.toolId = tool.id;
         drop.tool = tool.node;
         row->onMiss(drop);
     }
     if (endsDrag) {
         pickedTool = 0;
+        fingerStep_ = 0;
     }
 }

@@ -158,6 +158,9 @@ struct StepTool {
     // Under `BusyGate::ExactlyOneAndIdlePick`: the pick waits for an idle
     // `backgroundSprite`.
     bool waitsForIdle = true;
+    // A pick needs the hit node visible (a hidden piece standing where it
+    // was is not taken, and no hint points at it).
+    bool needsVisible = false;
     // The pick's sound; unset: "tap.mp3"; empty: none.
     std::optional<std::string> pickSound{};
     // The hit node pulses (to 0.8 of the design scales and back, 0.1 s each).
@@ -225,7 +228,9 @@ struct StepHint {
 // step advances (after the motion, at the drop, or when the scene says).
 struct SuccessPlan {
     enum class Motion { Move, Jump, None };
-    enum class Then { Shrink, Hide, Park, HideAndPark, Stay };
+    // HideAndShrink: hidden and at scale 0 at once; HideAndReturn: hidden
+    // and placed back where it was picked.
+    enum class Then { Shrink, Hide, Park, HideAndPark, HideAndShrink, HideAndReturn, Stay };
     enum class Reveal { Show, ScaleIn, Opaque };
     enum class Advance { AfterMotion, AtDrop, ByScene };
 
