@@ -67,5 +67,31 @@ TEST(KitClock, AHandsDelayWaitsOpenBeforeTheHandsAndSoundsStart) {
     EXPECT_FALSE(d.clock.refusesTouch()) << "closed 3.5 s after the hands and its close";
 }
 
+TEST(KitClock, ItsSoundMayPlayOnceAndIsNotStoppedWhenItCloses) {
+    KitWorld w;
+    KitDish& d = *w.dish;
+    kit::ClockValues v;
+    v.openDelay = 0.0f;
+    v.handsDelay = 0.2f;
+    v.runTime = 3.5f;
+    v.closeTime = 0.5f;
+    v.closeBacksIn = false;
+    v.loopSounds = {"Timeclock.mp3"};
+    v.soundsLoop = false;
+    bool started = false;
+    bool done = false;
+    d.clock.run(
+        d, v, [&] { started = true; }, [&] { done = true; });
+    double t = w.secondsUntil([&] { return started; });
+    EXPECT_NEAR(t, 0.7, kFrameSlack) << "open in 0.5 s, then 0.2 s";
+    const auto plays = w.audio().calls(engine::AudioCall::Kind::PlayEffect);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_FALSE(plays.front().loop);
+    EXPECT_TRUE(d.clock.soundIds.empty()) << "a sound played once is not held";
+    t += w.secondsUntil([&] { return done; });
+    EXPECT_NEAR(t, 4.7, 2 * kFrameSlack);
+    EXPECT_TRUE(w.audio().calls(engine::AudioCall::Kind::StopEffect).empty());
+}
+
 }  // namespace
 }  // namespace cooking_test

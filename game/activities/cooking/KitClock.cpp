@@ -57,7 +57,10 @@ void TimerClock::run(Dish& dish, const ClockValues& values, Then onOpen, Then th
         turn(hourHand, values.hour);
         soundIds.clear();
         for (const std::string& file : values.loopSounds) {
-            soundIds.push_back(AudioEngine::instance().playEffect(file, true));
+            const unsigned id = AudioEngine::instance().playEffect(file, values.soundsLoop);
+            if (values.soundsLoop) {
+                soundIds.push_back(id);
+            }
         }
         if (!soundIds.empty()) {
             dish.loopSoundId = soundIds.front();

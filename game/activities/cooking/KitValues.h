@@ -114,8 +114,10 @@ struct ClockValues {
     HandTurn minute{360.0f, 1.5f, 10};
     HandTurn second{2160.0f, 1.0f, 10};
     HandTurn hour{10.0f, 1.5f, 10};
-    // Started looped when the clock has opened, stopped when it has closed.
+    // Started looped when the hands turn, stopped when the clock has closed;
+    // or, without `soundsLoop`, played once and left to end.
     std::vector<std::string> loopSounds{"Timeclock.mp3", "boiling-pot-of-water-29626.mp3"};
+    bool soundsLoop = true;
 };
 
 struct KitValues {
