@@ -87,7 +87,9 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         auto* activity = dynamic_cast<ActivityScene*>(world.scene()->getTopLayer());
         ASSERT_NE(activity, nullptr);
         EXPECT_EQ(activity->getTag(), 100);
-        EXPECT_EQ(activity->currentStep, 1);
+        const std::string name = c.screenName;
+        // The pinata cake's first step waits for its shape.
+        EXPECT_EQ(activity->currentStep, name == "PinataCakeMaking" ? 0 : 1);
         EXPECT_EQ(activity->options().overlayOrder == ActivityOptions::OverlayOrder::ScreenFirst, c.screenFirst);
         ASSERT_NE(activity->settingPanel, nullptr);
         EXPECT_EQ(activity->settingPanel->getLocalZOrder(), 100);
@@ -103,9 +105,9 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         EXPECT_EQ(activity->settingPanel->skipButton->getScaleX() > 0.0f, (c.shown & PanelSkip) != 0);
         EXPECT_EQ(activity->settingPanel->doneButton->getScaleX(), 0.0f);
         // An empty stage says nothing; built scenes that speak within the first second are left out.
-        const std::string name = c.screenName;
         if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
-            name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView") {
+            name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView" &&
+            name != "PinataCakeMaking") {
             EXPECT_TRUE(world.spoken().empty());
         }
 

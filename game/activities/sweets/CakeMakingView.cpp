@@ -28,26 +28,10 @@ constexpr float kSpreadSoundTime = 0.52f;
 }  // namespace
 
 ActivityOptions CakeMakingView::frameOptions() {
-    using Part = ActivityOptions::InitPart;
-    ActivityOptions o;
-    o.screenName = "CakeMakingView";
-    o.backgroundPicture = "CakeMaking_Bg.png";
-    o.writeRectAds = false;
-    o.overlayOrder = ActivityOptions::OverlayOrder::Listed;
-    o.initOrder = {Part::Screen, Part::Hint, Part::Panel, Part::Own, Part::Particle};
-    o.driver = ActivityOptions::Driver::NextTool;
+    ActivityOptions o = cake::stepPartOptions("CakeMakingView", "CakeMaking_Bg.png");
     o.firstNextToolDelay = 0.3f;
-    o.busyGate = ActivityOptions::BusyGate::None;
-    o.dropTest = ActivityOptions::DropTest::TouchMoved;
-    // `playVocal` waits on `tipProbe`.
-    o.timerIsProbe = true;
-    // A release only sends the tool home: the drag goes on.
+    // Its own rule: a release only sends the tool home, the drag goes on.
     o.releaseEndsDrag = false;
-    o.missGateDelay = 0.0f;
-    o.missStopsTimedSound = false;
-    o.missHidesHints = false;
-    o.missHint = ActivityOptions::MissHint::Never;
-    o.backKey = ActivityOptions::BackKey::Empty;
     return o;
 }
 
@@ -61,12 +45,7 @@ void CakeMakingView::Func_ShowNextbtn() { cake::showNextArrow(nextArrow); }
 
 void CakeMakingView::beforeFrameInit() { whichCakePart = 1; }
 
-void CakeMakingView::addOwnOverlays() {
-    // Shown for the whole part, at scale 1 rather than the design scales.
-    if (settingPanel != nullptr && settingPanel->skipButton != nullptr) {
-        settingPanel->skipButton->setScale(1.0f);
-    }
-}
+void CakeMakingView::addOwnOverlays() { cake::showSkip(settingPanel); }
 
 namespace {
 
@@ -279,10 +258,6 @@ void CakeMakingView::showStepHint(int step) {
 
 void CakeMakingView::later(float seconds, std::function<void()> fn) { cake::after(this, seconds, std::move(fn)); }
 
-void CakeMakingView::putMarker(float x, float y) { dropMarker->setPosition(design(x, y)); }
+void CakeMakingView::putMarker(float x, float y) { cake::putMarker(*this, x, y); }
 
-void CakeMakingView::burst(Vec2 at, float delay) {
-    if (particleLayer != nullptr) {
-        particleLayer->showParticle(at, false, delay);
-    }
-}
+void CakeMakingView::burst(Vec2 at, float delay) { cake::burst(*this, at, delay); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "services/ActivityOptions.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -15,6 +16,7 @@ class Sprite;
 }  // namespace engine
 
 class ActivityScene;
+class setting_penal;
 
 namespace cake {
 
@@ -23,6 +25,17 @@ inline constexpr int kLevel = 7;
 // Window units beside its home where a tool waits, and how far a used one
 // goes off.
 inline constexpr float kOffStage = 1000.0f;
+
+// The frame as the two step parts use it: the next-tool driver, no busy
+// gate, drops on contact, `tipProbe` also the voice's timer, a release that
+// sends the tool home and nothing more, an empty back key, no "rectads",
+// and the init order screen, hint, panel, own (the Skip), particle.
+ActivityOptions stepPartOptions(const char* screenName, const char* background);
+// The panel's Skip, shown for the whole part at scale 1 (not the design
+// scales).
+void showSkip(setting_penal* panel);
+// A picture name from a pattern with one or two numbers.
+std::string numbered(const char* pattern, int a, int b = 0);
 
 // A scale the stage table gives a sprite: the design scales (x, y), their
 // mean S, or a plain number.
@@ -50,6 +63,11 @@ void showNextArrow(engine::Sprite* arrow);
 // A tap on the live arrow opens the part after `part` at once; true when
 // the tap was the arrow's.
 bool nextArrowTakesTap(ActivityScene& scene, engine::Sprite* arrow, const engine::Vec2& point, int part);
+
+// The particle layer's ordinary burst at `at` after `delay`.
+void burst(ActivityScene& scene, engine::Vec2 at, float delay);
+// The scene's drop marker onto the design point (x, y).
+void putMarker(ActivityScene& scene, float x, float y);
 
 // `fn` after `seconds`, run by `node`'s actions.
 void after(engine::Node* node, float seconds, std::function<void()> fn);
