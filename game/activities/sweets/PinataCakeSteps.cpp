@@ -27,7 +27,7 @@ const kit::ClockValues& freezerClock() {
         kit::ClockValues v;
         v.openDelay = 0.0f;
         v.openTime = 0.5f;
-        v.startDelay = 0.2f;
+        v.handsDelay = 0.2f;
         v.runTime = 3.5f;
         v.closeTime = 0.5f;
         v.closeBacksIn = false;
