@@ -111,4 +111,7 @@ struct ActivityOptions {
     float missHintDelay = 0.6f;
 
     BackKey backKey = BackKey::Stopping;
+    // The engine's event dispatcher is switched on at the end of init (a
+    // screen before may have switched it off while it left).
+    bool switchesInputOn = false;
 };

@@ -94,6 +94,9 @@ bool ActivityScene::init() {
     startFirstStep();
     registerListeners();
     scheduleUpdate();
+    if (options_.switchesInputOn) {
+        Director::getInstance().getEventDispatcher().setEnabled(true);
+    }
     afterFrameInit();
     return true;
 }

@@ -28,6 +28,11 @@
 #include "app/Globals.h"
 #include "shell/RecipesLevelscreen.h"
 #include "shell/StartingPopup.h"
+#include "shopping/CoinsCollect.h"
+#include "shopping/DressShop.h"
+#include "shopping/GiftShop.h"
+#include "shopping/JewelleryShop.h"
+#include "shopping/RitualShop.h"
 #include "shopping/ShoplevelScreen.h"
 
 namespace catalogue {
@@ -52,9 +57,15 @@ constexpr Row kRows[] = {
               "PanchmasiView_Bg.png"},
      .scene = &InvitationCardView::createScene},
 
-    {.name = "ShoplevelScreen", .level = 3,
+    // The street; the coin game and the shops are opened from inside the level.
+    {.name = "ShoplevelScreen", .level = 3, .part = 1,
      .place = 1, .title = "BABY SHOWER \nSHOPPING", .tile = "LS_Lvl3.png",
      .hub = true, .scene = &ShoplevelScreen::createScene},
+    {.name = "CoinsCollect", .level = 3, .part = 2, .scene = &CoinsCollect::createScene},
+    {.name = "JewelleryShop", .level = 3, .part = 3, .scene = &JewelleryShop::createScene},
+    {.name = "DressShop", .level = 3, .part = 4, .scene = &DressShop::createScene},
+    {.name = "GiftShop", .level = 3, .part = 5, .scene = &GiftShop::createScene},
+    {.name = "RitualShop", .level = 3, .part = 6, .scene = &RitualShop::createScene},
 
     {.name = "ReturnGiftPackingView", .level = 4,
      .place = 5, .title = "RETURN GIFT \nPACKING", .tile = "LS_Lvl4.png",

@@ -6,6 +6,8 @@
 #include "app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -68,6 +70,9 @@ void MenuScreen::addMenuButtons() {
 void MenuScreen::startListening() {
     touchListener_ = RefPtr<EventListenerTouchAllAtOnce>(listenForTouches(this));
     scheduleUpdate();
+    // Touches on: the screen before (the shopping street's back button) may
+    // have switched the engine's input off as it left.
+    Director::getInstance().getEventDispatcher().setEnabled(true);
 }
 
 void MenuScreen::setTouchesEnabled(bool on) {

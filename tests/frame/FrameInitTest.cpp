@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Preferences.h"
 #include "frame/FrameFixture.h"
 #include "services/Particle.h"
@@ -82,6 +84,20 @@ TEST(FrameInit, BannerAdjustmentIsReappliedEveryTenthOfASecond) {
     Preferences::instance().setFloat("scaleRate", 0.85f);
     world.advance(0.12);
     EXPECT_FLOAT_EQ(a->getScaleY(), 0.85f);
+}
+
+TEST(FrameInit, ASceneMaySwitchTheInputBackOn) {
+    for (bool switches : {false, true}) {
+        SCOPED_TRACE(switches);
+        ActivityOptions o = FixtureActivity::toolEntryOptions();
+        o.switchesInputOn = switches;
+        FrameWorld world(o, false);
+        engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
+        // The screen before switched input off as it left.
+        dispatcher.setEnabled(false);
+        world.start();
+        EXPECT_EQ(dispatcher.isEnabled(), switches);
+    }
 }
 
 struct GuardCase {

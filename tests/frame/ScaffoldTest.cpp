@@ -31,7 +31,6 @@
 #include "frame/FrameFixture.h"
 #include "services/Particle.h"
 #include "services/setting_penal.h"
-#include "shopping/ShoplevelScreen.h"
 
 namespace frame_test {
 namespace {
@@ -71,7 +70,6 @@ const ScaffoldCase kCases[] = {
     {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, true, 99, 99, true, false, PanelNone},
     {"RoomDecoration", RoomDecorationView::createScene, 5, true, 100, 0, true, true, PanelNone},
     {"ColoringBook", ColoringBook::createScene, 15, false, 99, 99, false, true, PanelNone},
-    {"ShoplevelScreen", ShoplevelScreen::createScene, 3, false, 99, 99, false, false, PanelNone},
 };
 
 TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {

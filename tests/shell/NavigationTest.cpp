@@ -14,7 +14,7 @@
 #include "shell/LevelScreenNew.h"
 #include "shell/NavigationWorld.h"
 #include "shell/StartScreen.h"
-#include "shopping/ShoplevelScreen.h"
+#include "shopping/CoinsCollect.h"
 
 using shell_test::NavigationWorld;
 
@@ -88,7 +88,8 @@ TEST_F(NavigationTest, TheExitPopupsYesLeadsBackToWhereTheLevelCameFrom) {
         {4, 0, &ReturnGiftPackingView::createScene, "LevelScreenNew"},
         {11, 0, &MakeupView::createScene, "LevelScreenNew"},
         {8, 2, &DumAloo::createScene, "RecipesLevelscreen"},
-        {3, 0, &ShoplevelScreen::createScene, "ShoplevelScreen"},
+        // The street has no panel: its coin game leaves for it.
+        {3, 0, &CoinsCollect::createScene, "ShoplevelScreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -1,0 +1,18 @@
+#pragma once
+// The gift shop: the frame with an empty stage so far.
+
+#include "services/ActivityScene.h"
+#include "services/SceneFactory.h"
+
+class GiftShop : public ActivityScene {
+public:
+    static ActivityOptions frameOptions() {
+        ActivityOptions o;
+        o.firstStep = ActivityOptions::FirstStep::None;
+        o.backKey = ActivityOptions::BackKey::Empty;
+        return o;
+    }
+
+    GiftShop() : ActivityScene(frameOptions()) {}
+    static engine::Scene* createScene() { return createSceneWith<GiftShop>(); }
+};
