@@ -73,8 +73,7 @@ bool shoppingpopup::init() {
     }
     // The kind is read once here; a number outside the table shows no text.
     const int kind = Popuptype;
-    messageLabel = shopping::boxedLabel("Collect 200 coins ", shopping::kPopupFont, 60, Size{520, 150},
-                                        Color4B::WHITE);
+    messageLabel = shopping::boxedLabel("Collect 200 coins ", shopping::kPopupFont, 60, Size{520, 150}, Color4B::WHITE);
     messageLabel->setString(textOf(kind));
     messageLabel->setPosition(680, 482);
     addChild(messageLabel);

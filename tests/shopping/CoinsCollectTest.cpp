@@ -29,7 +29,9 @@ public:
         step();
     }
     // Coin `i` held where the trolley catches it, for the next frame.
-    void holdOnTrolley(int i) { a()->fallingCoins[static_cast<std::size_t>(i)]->setPosition(a()->catchBox->getPosition()); }
+    void holdOnTrolley(int i) {
+        a()->fallingCoins[static_cast<std::size_t>(i)]->setPosition(a()->catchBox->getPosition());
+    }
     void catchAll() {
         for (int i = 0; i < CoinsCollect::kCoins; ++i) {
             holdOnTrolley(i);

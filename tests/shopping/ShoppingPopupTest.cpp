@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/Globals.h"
 #include "activity/HostActivity.h"
+#include "app/Globals.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
@@ -152,9 +152,8 @@ struct LeaveCase {
 
 TEST(ShoppingPopupTest, ItsButtonsLeadToTheCoinGameOrTheChosenShop) {
     const LeaveCase cases[] = {
-        {2, kLeftButton, 0, "CoinsCollect"},  {3, kLeftButton, 0, "CoinsCollect"},
-        {4, kLeftButton, 1, "JewelleryShop"}, {4, kLeftButton, 2, "DressShop"},
-        {4, kLeftButton, 3, "GiftShop"},      {4, kLeftButton, 4, "RitualShop"},
+        {2, kLeftButton, 0, "CoinsCollect"}, {3, kLeftButton, 0, "CoinsCollect"}, {4, kLeftButton, 1, "JewelleryShop"},
+        {4, kLeftButton, 2, "DressShop"},    {4, kLeftButton, 3, "GiftShop"},     {4, kLeftButton, 4, "RitualShop"},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " to " + c.scene);
