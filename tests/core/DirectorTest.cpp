@@ -92,22 +92,38 @@ TEST_F(DirectorTest, FadeRunsOutThenInAndReleasesTheOldSceneAtTheEnd) {
     EXPECT_EQ(TrackedScene::alive, 0);
 }
 
-TEST_F(DirectorTest, TouchesAreNotDeliveredDuringATransition) {
-    director().runWithScene(Scene::create());
+TEST_F(DirectorTest, TouchesAndKeysAreNotDeliveredDuringATransition) {
+    // Both scenes run during the fade: each has a touch and a key listener.
+    auto listenOn = [&](Scene* scene, int& touches, int& keys) {
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        auto* t = EventListenerTouchAllAtOnce::create();
+        t->onTouchesBegan = [&touches](const std::vector<Touch*>&, Event*) { ++touches; };
+        director().getEventDispatcher().addEventListenerWithSceneGraphPriority(t, layer);
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [&keys](KeyCode, Event*) { ++keys; };
+        director().getEventDispatcher().addEventListenerWithSceneGraphPriority(k, layer);
+    };
+    int oldTouches = 0;
+    int oldKeys = 0;
+    int newTouches = 0;
+    int newKeys = 0;
+    Scene* old = Scene::create();
+    listenOn(old, oldTouches, oldKeys);
+    director().runWithScene(old);
     Scene* next = Scene::create();
-    Layer* layer = Layer::create();
-    next->addChild(layer);
-    int touches = 0;
-    auto* l = EventListenerTouchAllAtOnce::create();
-    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { ++touches; };
-    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer);
+    listenOn(next, newTouches, newKeys);
     director().replaceScene(TransitionFade::create(0.3f, next));
     world.step();
     world.tap({5, 5});
-    EXPECT_EQ(touches, 0);
+    world.back();
+    EXPECT_EQ(oldTouches + oldKeys + newTouches + newKeys, 0);
     world.advance(0.5);
     world.tap({5, 5});
-    EXPECT_EQ(touches, 1);
+    world.back();
+    EXPECT_EQ(newTouches, 1);
+    EXPECT_EQ(newKeys, 1);
+    EXPECT_EQ(oldTouches + oldKeys, 0);
 }
 
 TEST_F(DirectorTest, StoppedLoopRunsNothingUntilStarted) {

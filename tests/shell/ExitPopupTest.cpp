@@ -96,6 +96,25 @@ TEST(ExitPopup, YesLeavesToTheMenuTheLevelCameFrom) {
     }
 }
 
+// The back key during the fade that Yes starts reached the panel going out:
+// its exit popup was released with it and left the guard set, so the menu
+// that came in ignored every touch.
+TEST(ExitPopup, ABackKeyDuringTheFadeOfYesLeavesTheMenuPlayable) {
+    Asked a(5);
+    ASSERT_NE(a.popup, nullptr);
+    a.world.tap(kYes);
+    a.world.step(5);
+    ASSERT_TRUE(engine::Director::getInstance().isTransitionRunning());
+    a.world.back();
+    a.world.advance(0.6);
+    auto* menu = dynamic_cast<LevelScreenNew*>(engine::Director::getInstance().getRunningScene()->getTopLayer());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(isExitShow);
+    a.world.advance(1.0);
+    a.world.tap(menu->tileAtPlace(1)->getPosition());
+    EXPECT_EQ(whichLevel, 3);
+}
+
 TEST(ExitPopup, NoClosesAndResumesThePausedActivity) {
     Asked a(5);
     isLoadingScreen = false;

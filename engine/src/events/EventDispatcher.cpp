@@ -184,13 +184,17 @@ void EventDispatcher::queueKeyPressed(KeyCode key) {
     queue_.push_back(std::move(q));
 }
 
-void EventDispatcher::deliverQueued(Node* runningScene, bool blockTouches) {
+void EventDispatcher::deliverQueued(Node* runningScene, bool inTransition) {
     auto batch = std::move(queue_);
     queue_.clear();
     for (auto& q : batch) {
         if (q.isKey) {
-            dispatchKey(q.key, q.released);
-        } else if (!blockTouches) {
+            // A key during a fade would reach both scenes: the one going out
+            // would answer it and be released with what it opened.
+            if (!inTransition) {
+                dispatchKey(q.key, q.released);
+            }
+        } else if (!inTransition) {
             dispatchTouches(runningScene, q.phase, q.points);
         } else if (q.phase == TouchPhase::Ended || q.phase == TouchPhase::Cancelled) {
             for (const auto& p : q.points) {

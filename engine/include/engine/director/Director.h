@@ -4,7 +4,7 @@
 // One frame, in this order:
 //   1. drain the main-thread queue (HTTP answers, finished downloads), then
 //      hand back the picture files written since (their save callbacks);
-//   2. deliver queued input (touches are held back while a transition runs);
+//   2. deliver queued input (touches and keys are dropped while a transition runs);
 //   3. run the scheduler (updates, then timers), then the actions;
 //   4. apply a pending scene change;
 //   5. render through the view, if there is one;

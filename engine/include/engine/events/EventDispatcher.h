@@ -45,8 +45,9 @@ public:
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> points);
     void queueKeyReleased(KeyCode key);
     void queueKeyPressed(KeyCode key);
-    // Delivers what was queued; touches are held back while `blockTouches`.
-    void deliverQueued(Node* runningScene, bool blockTouches);
+    // Delivers what was queued; while `inTransition` touches and keys are
+    // dropped (a finger that lifts is still forgotten).
+    void deliverQueued(Node* runningScene, bool inTransition);
     std::size_t queuedCount() const { return queue_.size(); }
     void clearQueue() { queue_.clear(); }
 
