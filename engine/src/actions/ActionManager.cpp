@@ -231,6 +231,18 @@ void ActionManager::clear() {
     }
 }
 
+std::vector<const Node*> ActionManager::actionTargets() const {
+    std::vector<const Node*> out;
+    for (const auto& [target, list] : targets_) {
+        for (const Entry& e : list.entries) {
+            if (!e.dead) {
+                out.push_back(target);
+            }
+        }
+    }
+    return out;
+}
+
 std::size_t ActionManager::totalActions() const {
     std::size_t n = 0;
     for (const auto& [target, list] : targets_) {

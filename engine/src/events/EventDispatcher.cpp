@@ -82,6 +82,15 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
                      listeners_.end());
 }
 
+std::vector<const Node*> EventDispatcher::listenerTargets() const {
+    std::vector<const Node*> out;
+    out.reserve(listeners_.size());
+    for (const auto& l : listeners_) {
+        out.push_back(l->node_);
+    }
+    return out;
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     std::vector<RefPtr<EventListener>> keep;
     for (auto& l : listeners_) {

@@ -25,6 +25,9 @@ std::uint64_t nextArrival() {
     return ++counter;
 }
 
+// Nodes live on the engine thread only.
+std::size_t gLiveNodes = 0;
+
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr const char* kTag = "Node";
 
@@ -38,9 +41,12 @@ EventDispatcher& events() { return Director::getInstance().getEventDispatcher();
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
-Node::Node() : arrival_(nextArrival()) {}
+Node::Node() : arrival_(nextArrival()) { ++gLiveNodes; }
+
+std::size_t Node::getLiveCount() { return gLiveNodes; }
 
 Node::~Node() {
+    --gLiveNodes;
     // What it was given never ran: it was dropped without joining a tree.
     failIf(!adopted_ && (actions().getNumberOfRunningActionsInTarget(this) > 0 || scheduler().hasCallbacksFor(this)),
            kTag, [this] {

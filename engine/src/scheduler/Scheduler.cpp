@@ -154,6 +154,21 @@ std::size_t Scheduler::timerCount() const {
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
+std::vector<const Node*> Scheduler::callbackTargets() const {
+    std::vector<const Node*> out;
+    for (const auto& t : timers_) {
+        if (!t->dead) {
+            out.push_back(t->target);
+        }
+    }
+    for (const Update& u : updates_) {
+        if (!u.dead) {
+            out.push_back(u.target);
+        }
+    }
+    return out;
+}
+
 void Scheduler::clear() {
     timers_.clear();
     updates_.clear();

@@ -37,6 +37,8 @@ public:
     void update(float dt, std::uint64_t frame);
     void clear();
     std::size_t totalActions() const;
+    // The target of every running action, once for each (leak checks).
+    std::vector<const Node*> actionTargets() const;
 
 private:
     struct Entry {

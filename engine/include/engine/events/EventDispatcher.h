@@ -56,6 +56,8 @@ public:
     void dispatchKey(KeyCode key, bool released);
 
     std::size_t listenerCount() const { return listeners_.size(); }
+    // The node of every listener (nullptr for one of fixed priority), once for each (leak checks).
+    std::vector<const Node*> listenerTargets() const;
     // Fingers currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
     // Drops fingers that are down (a scene change or a reset).

@@ -2,6 +2,7 @@
 // The scene-graph node: transform state, children ordered by z, and the
 // node's share of the director's scheduler, actions and event listeners.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     Node();
     ~Node() override;
     virtual bool init() { return true; }
+    // Nodes made and not yet destroyed, in or out of a tree (leak checks).
+    static std::size_t getLiveCount();
 
     // --- Tree -------------------------------------------------------------
     virtual void addChild(Node* child);

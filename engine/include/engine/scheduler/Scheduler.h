@@ -48,6 +48,8 @@ public:
     void tick(float dt, std::uint64_t frame);
 
     std::size_t timerCount() const;
+    // The target of every pending timer and update, once for each (leak checks).
+    std::vector<const Node*> callbackTargets() const;
     void clear();
 
 private:
