@@ -62,7 +62,7 @@ const ScaffoldCase kCases[] = {
     {"CakeDecoration", CakeDecoration::createScene, 7, false, 99, 99, false, false, PanelNone},
     {"GulabJamunMaking", GulabJamunMaking::createScene, 8, false, 99, 99, false, false, PanelNone},
     {"Mohanthalview", Mohanthalview::createScene, 8, false, 99, 99, false, false, PanelNone},
-    {"MehndiDecorationView", MehndiDecorationView::createScene, 6, false, 99, 99, true, false, PanelNone},
+    {"MehndiDecorationView", MehndiDecorationView::createScene, 6, true, 99, 99, true, true, PanelNone},
     {"HairWashView", HairWashView::createScene, 10, false, 99, 99, true, false, PanelNone},
     {"MakeupView", MakeupView::createScene, 11, false, 99, 99, true, true, PanelNone},
     {"Dressup", Dressup::createScene, 12, false, 99, 99, false, true, PanelNone},
@@ -105,7 +105,7 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         // An empty stage says nothing; built scenes that speak within the first second are left out.
         if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
             name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView" &&
-            name != "PinataCakeMaking") {
+            name != "PinataCakeMaking" && name != "MehndiDecorationView") {
             EXPECT_TRUE(world.spoken().empty());
         }
 

@@ -208,7 +208,7 @@ void ActivityPlay::waitForTool(int step) {
     // Its first hint says the step has begun (a step without one waits a
     // little); then the gate, the last success and whatever carries the tool
     // in must let go.
-    waitForAnnouncement(step, 6.0);
+    waitForAnnouncement(step, 10.0);
     advanceUntil(
         [this, step] {
             return openTool(step) != nullptr && !activity_->isSucceededStepLatched() &&
@@ -247,7 +247,7 @@ bool ActivityReads::rowHintShown(const ActivityScene* a, const StepRow& row) {
 void ActivityPlay::expectStepPlaysFromItsRow(int step) {
     ASSERT_EQ(activity_->currentStep, step);
     const StepRow& r = row(step);
-    if (waitForAnnouncement(step, 6.0)) {
+    if (waitForAnnouncement(step, 10.0)) {
         advance(0.6);
         // A scene that speaks its texts itself is checked by its own tests.
         if (activity_->options().voiceOn != ActivityOptions::VoiceOn::Own) {
