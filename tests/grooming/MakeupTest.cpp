@@ -176,11 +176,11 @@ TEST(Makeup, TheSpaIsSpokenOnceInOrderThenTheFreeMakeupsText) {
     w.advanceUntil([&m] { return m.currentStep == 13; }, 2.0);
     w.advance(3.0);
     EXPECT_EQ(m.decoration.categoryPanel->getPosition(), (Vec2{0, 0})) << "slid in";
-    EXPECT_EQ(w.spoken(), (std::vector<std::string>{
-                              "Put jewellery and bindi in plate", "put apron", "cover the hair", "apply face mask",
-                              "remove face mask", "apply towel on face", "place cucumbers on eyes", "give some steam",
-                              "wipe the face", "remove the hair cover", "remove the apron",
-                              "put on jewellery and bindi", "Let's change the jewellery"}));
+    EXPECT_EQ(w.spoken(), (std::vector<std::string>{"Put jewellery and bindi in plate", "put apron", "cover the hair",
+                                                    "apply face mask", "remove face mask", "apply towel on face",
+                                                    "place cucumbers on eyes", "give some steam", "wipe the face",
+                                                    "remove the hair cover", "remove the apron",
+                                                    "put on jewellery and bindi", "Let's change the jewellery"}));
     EXPECT_FALSE(ActivityReads::handShown(&m));
     EXPECT_FALSE(arrowShown(m, 1));
     EXPECT_EQ(w.hostCount("showInterstitial"), 1u);
@@ -254,7 +254,8 @@ TEST(MakeupWork, TheShowerLightsOneDropAMoveAndTheWholeFaceAtItsEnd) {
     EXPECT_TRUE(m.showerWater->isVisible()) << "its water shows while it is held";
     EXPECT_EQ(m.timerNode->getScaleX(), 1.0f);
     EXPECT_EQ(lit(), 1);
-    w.rub(finger, [] { return true; }, 1);
+    w.rub(
+        finger, [] { return true; }, 1);
     EXPECT_EQ(lit(), 2) << "the next drop under it on the next move";
     EXPECT_EQ(m.dropCount, 2);
     w.release(finger);
@@ -292,13 +293,16 @@ TEST(MakeupWork, TheTowelWipesOneDropAMoveAndTheSteamBringsThemBack) {
     EXPECT_EQ(m.waterDrops[1]->getOpacity(), 0);
     EXPECT_EQ(m.waterDrops[2]->getOpacity(), 255) << "one drop a move";
     EXPECT_EQ(m.dropCount, 19);
-    w.rub(finger, [] { return true; }, 1);
+    w.rub(
+        finger, [] { return true; }, 1);
     EXPECT_EQ(m.waterDrops[2]->getOpacity(), 0);
     EXPECT_EQ(m.waterDrops[3]->getOpacity(), 255);
-    w.rub(finger, [] { return true; }, 1);
+    w.rub(
+        finger, [] { return true; }, 1);
     EXPECT_EQ(m.waterDrops[3]->getOpacity(), 0);
     EXPECT_EQ(m.dropCount, 21);
-    w.rub(finger, [] { return true; }, 3);
+    w.rub(
+        finger, [] { return true; }, 3);
     EXPECT_EQ(m.dropCount, 21) << "wiped drops change nothing";
     w.release(finger);
     w.advance(0.6);
@@ -327,7 +331,8 @@ TEST(MakeupWork, AReleasedToolGoesBackKeepsItsProgressAndItsSoundRestarts) {
     const Vec2 home = m.brushTool->getPosition();
     const Vec2 onMask = m.faceMask->getPosition() + Vec2{80, 130};
     w.grab(home, onMask);
-    w.rub(onMask, [] { return true; }, 9);
+    w.rub(
+        onMask, [] { return true; }, 9);
     EXPECT_EQ(m.faceMask->getOpacity(), 10);
     EXPECT_TRUE(m.isLoopSoundPlaying);
     w.release(onMask);
@@ -346,7 +351,8 @@ TEST(MakeupWork, AReleasedToolGoesBackKeepsItsProgressAndItsSoundRestarts) {
     // each time it has run out.
     const std::size_t combs = w.effects("comb.mp3");
     w.grab(home, {300, 650});
-    w.rub({300, 650}, [] { return true; }, 150);
+    w.rub(
+        {300, 650}, [] { return true; }, 150);
     EXPECT_EQ(m.faceMask->getOpacity(), 10);
     EXPECT_EQ(w.effects("comb.mp3"), combs + 2) << "2 s each, over about 2.5 s";
     w.release({300, 650});
@@ -664,7 +670,7 @@ TEST(MakeupPictureList, TheFaceAndItsPresentPicturesOnTheBackground) {
     MakeupView& m = w.m();
     const PhotoSave::Picture p = m.picture();
     EXPECT_EQ(p.reference, m.backgroundSprite);
-    std::vector<engine::Node*> expected = {m.backgroundSprite, m.chairSprite, m.characterSprite, m.blushLayer,
+    std::vector<engine::Node*> expected = {m.backgroundSprite, m.chairSprite,  m.characterSprite, m.blushLayer,
                                            m.lipsLayer,        m.eyebrowLayer, m.faceBindi};
     expected.insert(expected.end(), m.faceJewellery.begin(), m.faceJewellery.end());
     expected.push_back(m.lashesColorLayer);

@@ -55,7 +55,8 @@ public:
         const engine::Vec2 first = m().waterDrops.front()->getPosition() - kTowelProbe;
         dragHeld(m().towelTool->getPosition(), first, 3);
         for (engine::Sprite* drop : m().waterDrops) {
-            rub(drop->getPosition() - kTowelProbe, [this, s, drop] { return on(s) && drop->getOpacity() == 255; }, 4);
+            rub(
+                drop->getPosition() - kTowelProbe, [this, s, drop] { return on(s) && drop->getOpacity() == 255; }, 4);
         }
         release(first);
     }
@@ -63,9 +64,12 @@ public:
     // Until the free makeup's panel is in, then category k opened and its
     // items in.
     void openCategory(int k) {
-        advanceUntil([this] { return m().decoration.categoryPanel->getPositionX() == 0.0f &&
-                                     m().decoration.categoryPanel->getNumberOfRunningActions() == 0; },
-                     5.0);
+        advanceUntil(
+            [this] {
+                return m().decoration.categoryPanel->getPositionX() == 0.0f &&
+                       m().decoration.categoryPanel->getNumberOfRunningActions() == 0;
+            },
+            5.0);
         tap(categoryAt(k));
         advanceUntil([this] { return m().decoration.itemPanel->getNumberOfRunningActions() == 0; }, 2.0);
         advance(0.25);

@@ -93,8 +93,9 @@ void MakeupView::describeSteps() {
     }
     eyes.placements = 2;
     eyes.drop = ActivityOptions::DropTest::TouchEnded;
-    eyes.bringIn = {Arrival::slide(cucumberBowlBack, design(678, 164)), Arrival::slide(cucumberBowlFront, design(677, 165)),
-                    Arrival::slide(cucumberTools[0], design(654, 150)), Arrival::slide(cucumberTools[1], design(693, 148))};
+    eyes.bringIn = {
+        Arrival::slide(cucumberBowlBack, design(678, 164)), Arrival::slide(cucumberBowlFront, design(677, 165)),
+        Arrival::slide(cucumberTools[0], design(654, 150)), Arrival::slide(cucumberTools[1], design(693, 148))};
     eyes.hintNow = [this] {
         StepHint hint;
         for (int k = 0; k < 2; ++k) {
@@ -350,10 +351,8 @@ void MakeupView::wipeDrops(int completesAt, bool hidesShowerWater) {
     if (++dropCount < completesAt) {
         return;
     }
-    endWork({.tool = towelTool,
-             .burstAt = faceMask->getPosition(),
-             .hidesShowerWater = hidesShowerWater,
-             .gate = 1.0f});
+    endWork(
+        {.tool = towelTool, .burstAt = faceMask->getPosition(), .hidesShowerWater = hidesShowerWater, .gate = 1.0f});
 }
 
 void MakeupView::cucumbersRest() {

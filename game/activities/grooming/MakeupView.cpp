@@ -20,10 +20,9 @@ namespace {
 const Vec2 kFaceJewellery[MakeupView::kPieces] = {{687, 300}, {706, 453}, {591, 444}, {783, 445}, {687, 612}};
 const Vec2 kDishJewellery[MakeupView::kPieces] = {{1078, 162}, {1169, 165}, {988, 150}, {1156, 148}, {1043, 174}};
 const Vec2 kDropPlaces[MakeupView::kDrops] = {{616, 452}, {651, 586}, {671, 567}, {694, 592}, {727, 582}, {729, 479},
-                                         {759, 465}, {748, 443}, {747, 408}, {712, 386}, {671, 373}, {647, 386},
-                                         {623, 404}, {631, 426}, {646, 468}, {622, 482}, {763, 491}, {713, 558}};
-const Vec2 kCategorySlots[MakeupView::kCategories] = {{81, 588}, {81, 508}, {81, 425},
-                                                      {81, 342}, {81, 254}, {81, 169}};
+                                              {759, 465}, {748, 443}, {747, 408}, {712, 386}, {671, 373}, {647, 386},
+                                              {623, 404}, {631, 426}, {646, 468}, {622, 482}, {763, 491}, {713, 558}};
+const Vec2 kCategorySlots[MakeupView::kCategories] = {{81, 588}, {81, 508}, {81, 425}, {81, 342}, {81, 254}, {81, 169}};
 const float kItemRows[MakeupView::kItemButtons / 2] = {570, 468, 362, 263, 166};
 
 struct Look {
@@ -32,12 +31,9 @@ struct Look {
     int items;
 };
 constexpr Look kLooks[MakeupView::kCategories] = {
-    {"MV_Bindi%d.png", "MV_Bindi%d.png", 8},
-    {"MV_BlushThumb%d.png", "MV_Blush%d.png", 7},
-    {"MV_LashesThumb%d.png", "MV_Lashes%d.png", 10},
-    {"MV_LashesColorThumb%d.png", "MV_LashesColor%d.png", 8},
-    {"MV_Lips%d.png", "MV_Lips%d.png", 6},
-    {"MV_EyebrowThumb%d.png", "MV_Eyebrow%d.png", 9},
+    {"MV_Bindi%d.png", "MV_Bindi%d.png", 8},         {"MV_BlushThumb%d.png", "MV_Blush%d.png", 7},
+    {"MV_LashesThumb%d.png", "MV_Lashes%d.png", 10}, {"MV_LashesColorThumb%d.png", "MV_LashesColor%d.png", 8},
+    {"MV_Lips%d.png", "MV_Lips%d.png", 6},           {"MV_EyebrowThumb%d.png", "MV_Eyebrow%d.png", 9},
 };
 constexpr float kCategoryScale = 0.6f;
 constexpr float kItemScale = 0.7f;
@@ -153,8 +149,7 @@ void MakeupView::buildSpaTools() {
     steamSmoke = Sprite::create("MV_SteamSmoke.png");
     steamSmoke->setPosition(53.0f * designScaleX, 180.0f * designScaleY);
     steamSmoke->setVisible(false);
-    steamSmoke->runAction(
-        RepeatForever::create(Sequence::create(FadeTo::create(1.0f, 0), FadeTo::create(1.0f, 255))));
+    steamSmoke->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1.0f, 0), FadeTo::create(1.0f, 255))));
     steamerTool->addChild(steamSmoke);
 }
 
@@ -229,9 +224,9 @@ bool MakeupView::tapCategory(const Vec2& point) {
             continue;
         }
         AudioEngine::instance().playEffect("Other button.mp3");
-        button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f * designScaleX, 0.7f * designScaleY),
-                                           ScaleTo::create(0.1f, kCategoryScale * designScaleX,
-                                                           kCategoryScale * designScaleY)));
+        button->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 0.7f * designScaleX, 0.7f * designScaleY),
+                             ScaleTo::create(0.1f, kCategoryScale * designScaleX, kCategoryScale * designScaleY)));
         hideAllThumb();
         decoration.selectedCategory = k;
         if (decoration.itemPanel->getPositionX() != 0.0f) {
@@ -251,8 +246,9 @@ void MakeupView::tapItem(const Vec2& point) {
             continue;
         }
         AudioEngine::instance().playEffect("tap.mp3");
-        button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
-                                           ScaleTo::create(0.1f, kItemScale * designScaleX, kItemScale * designScaleY)));
+        button->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 0.8f * designScaleX, 0.8f * designScaleY),
+                             ScaleTo::create(0.1f, kItemScale * designScaleX, kItemScale * designScaleY)));
         const bool complete = decoration.markUsed(category, {1, 2, 3, 4, 5, 6});
         Sprite* face = faceLayerOf(category);
         if (particleLayer != nullptr) {
@@ -270,8 +266,8 @@ void MakeupView::tapItem(const Vec2& point) {
 // --- Picture -----------------------------------------------------------------------
 
 PhotoSave::Picture MakeupView::picture() {
-    std::vector<Node*> drawn = {backgroundSprite, chairSprite, characterSprite, blushLayer, lipsLayer, eyebrowLayer,
-                                faceBindi};
+    std::vector<Node*> drawn = {backgroundSprite, chairSprite,  characterSprite, blushLayer,
+                                lipsLayer,        eyebrowLayer, faceBindi};
     drawn.insert(drawn.end(), faceJewellery.begin(), faceJewellery.end());
     drawn.push_back(lashesColorLayer);
     drawn.push_back(lashesLayer);
