@@ -66,7 +66,7 @@ const ScaffoldCase kCases[] = {
     {"HairWashView", HairWashView::createScene, 10, false, 99, 99, true, false, PanelNone},
     {"MakeupView", MakeupView::createScene, 11, false, 99, 99, true, true, PanelNone},
     {"Dressup", Dressup::createScene, 12, false, 99, 99, false, true, PanelNone},
-    {"InvitationCardView", InvitationCardView::createScene, 2, false, 99, 99, true, true, PanelNone},
+    {"InvitationCardView", InvitationCardView::createScene, 2, true, 99, 99, true, true, PanelNone},
     {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, true, 99, 99, true, false, PanelNone},
     {"RoomDecoration", RoomDecorationView::createScene, 5, true, 100, 0, true, true, PanelNone},
     {"ColoringBook", ColoringBook::createScene, 15, false, 99, 99, false, true, PanelNone},
