@@ -480,9 +480,9 @@ TEST_F(Card, ThePictureIsTheCardAndWhatLiesOnItInOrder) {
     Sprite* second = world.placeSticker(1, 4);
     const PhotoSave::Picture picture = a()->picture();
     EXPECT_EQ(picture.reference, a()->cardSprite);
-    const std::vector<engine::Node*> drawn{a()->cardSprite,    a()->quoteSprite,   a()->titleSprite,
-                                           a()->cardTextField, a()->dateTimePanel, a()->dateTextField,
-                                           a()->stickerWithTag(101), second,       a()->propsSprite};
+    const std::vector<engine::Node*> drawn{
+        a()->cardSprite,    a()->quoteSprite,         a()->titleSprite, a()->cardTextField, a()->dateTimePanel,
+        a()->dateTextField, a()->stickerWithTag(101), second,           a()->propsSprite};
     EXPECT_EQ(picture.drawn, drawn);
     EXPECT_TRUE(picture.hidden.empty());
 }

@@ -92,8 +92,8 @@ void InvitationCardView::tapPlacedItem(const Vec2& point) {
         int target;
         bool textButtons;
     };
-    for (const Placed& p : {Placed{quoteSprite, kQuote, true}, Placed{titleSprite, kTitle, true},
-                            Placed{propsSprite, kProps, false}}) {
+    for (const Placed& p :
+         {Placed{quoteSprite, kQuote, true}, Placed{titleSprite, kTitle, true}, Placed{propsSprite, kProps, false}}) {
         if (!p.sprite->isVisible() || !stage::hits(p.sprite, this, point)) {
             continue;
         }
@@ -311,14 +311,15 @@ bool InvitationCardView::tapShare(const Vec2& point) {
 }
 
 PhotoSave::Picture InvitationCardView::picture() {
-    std::vector<Node*> drawn{cardSprite, quoteSprite, titleSprite, cardTextField, dateTimePanel, dateTextField};
+    PhotoSave::Picture card(cardSprite,
+                            {cardSprite, quoteSprite, titleSprite, cardTextField, dateTimePanel, dateTextField});
     for (int tag = kFirstStickerTag; tag <= stickerTag; ++tag) {
         if (Sprite* sticker = stickerWithTag(tag)) {
-            drawn.push_back(sticker);
+            card.drawn.push_back(sticker);
         }
     }
-    drawn.push_back(propsSprite);
-    return PhotoSave::Picture(cardSprite, std::move(drawn));
+    card.drawn.push_back(propsSprite);
+    return card;
 }
 
 // --- Text fields, the picker, popups and the back key ----------------------------------------

@@ -48,9 +48,9 @@ const char* const kDateTexts[InvitationCardView::kDates] = {
     "18th February \n9:00AM ", "13th November \n9:15AM ",  "1st April \n9:30AM ",     "5th December \n10:00AM ",
     "27th May \n10:30AM ",     "31st January \n9:00AM ",   "2nd June \n10:15AM "};
 const Color4B kDateColours[InvitationCardView::kDates] = {
-    {184, 14, 33, 255},  {13, 71, 161, 255},  {27, 94, 32, 255},  {230, 81, 0, 255},   {74, 20, 140, 255},
-    {136, 14, 79, 255},  {0, 96, 100, 255},   {191, 54, 12, 255}, {49, 27, 146, 255},  {130, 119, 23, 255},
-    {183, 28, 28, 255},  {1, 87, 155, 255},   {51, 105, 30, 255}, {245, 127, 23, 255}, {62, 39, 35, 255}};
+    {184, 14, 33, 255}, {13, 71, 161, 255}, {27, 94, 32, 255},  {230, 81, 0, 255},   {74, 20, 140, 255},
+    {136, 14, 79, 255}, {0, 96, 100, 255},  {191, 54, 12, 255}, {49, 27, 146, 255},  {130, 119, 23, 255},
+    {183, 28, 28, 255}, {1, 87, 155, 255},  {51, 105, 30, 255}, {245, 127, 23, 255}, {62, 39, 35, 255}};
 
 std::string numbered(const char* format, int k) {
     char file[48];
@@ -184,8 +184,8 @@ void InvitationCardView::buildThumbs() {
     }
     for (int k = 1; k <= kQuoteCount; ++k) {
         Sprite* frame = thumbAt("PV_RoundThumb.png", craft::gridPlace(k, kQuoteColumns, kQuoteRows));
-        for (const auto& [text, size, dy] : {std::tuple{std::to_string(k), 45.0f, 10.0f},
-                                             std::tuple{std::string("Text"), 28.0f, -25.0f}}) {
+        for (const auto& [text, size, dy] :
+             {std::tuple{std::to_string(k), 45.0f, 10.0f}, std::tuple{std::string("Text"), 28.0f, -25.0f}}) {
             if (Label* label = Label::createWithTTF(text, "Poppins-Bold.ttf", size, {}, Label::HAlign::Center,
                                                     Label::VAlign::Center)) {
                 label->setTextColor(kQuoteNumberColour);
@@ -239,10 +239,9 @@ void InvitationCardView::buildEditingButtons() {
 
 void InvitationCardView::startFirstStep() {
     // The greeting holds the busy gate for its second.
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                                     TextToSpeechController::text_To_Speech(
-                                                         "Let's make invitation card", strVocalLang);
-                                                 })));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(1.0f),
+        CallFunc::create([] { TextToSpeechController::text_To_Speech("Let's make invitation card", strVocalLang); })));
 }
 
 // --- The category buttons and the pages ------------------------------------------------
