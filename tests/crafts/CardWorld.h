@@ -66,11 +66,15 @@ public:
         play_.advance(0.1);
         return card_->stickerWithTag(card_->stickerTag);
     }
-    // A card, a quote, a title, a sticker and props: every category used.
-    void completeCard() {
+    // A card, a quote and a title: the stickers are open.
+    void chooseCardQuoteAndTitle() {
         choose(InvitationCardView::kCard, 1);
         choose(InvitationCardView::kQuote, 1);
         choose(InvitationCardView::kTitle, 1);
+    }
+    // ... then a sticker and props: every category used.
+    void completeCard() {
+        chooseCardQuoteAndTitle();
         placeSticker(1, 1);
         choose(InvitationCardView::kProps, 1);
     }

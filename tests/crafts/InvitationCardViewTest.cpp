@@ -283,9 +283,7 @@ TEST_F(Card, QuoteAndTitleSizesStepByTwentiethsWithinTheirBounds) {
 // A title caught mid-pulse is scaled unevenly: the buttons go by its x scale.
 TEST_F(Card, AResizeReadsTheXScaleOfAnUnevenlyScaledItem) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     Sprite* title = a()->titleSprite;
     world.open(IC::kTitle);
     a()->textPlusButton->setScale(a()->designScale);
@@ -301,9 +299,7 @@ TEST_F(Card, AResizeReadsTheXScaleOfAnUnevenlyScaledItem) {
 
 TEST_F(Card, StickersArePlacedByTagFrom101AndTheEarliestIsSelectedWhereTheyOverlap) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     world.open(IC::kSticker);
     for (Sprite* group : a()->stickerGroupThumbs) {
         EXPECT_FLOAT_EQ(group->getScaleX(), 0.6f);
@@ -346,9 +342,7 @@ TEST_F(Card, StickersArePlacedByTagFrom101AndTheEarliestIsSelectedWhereTheyOverl
 
 TEST_F(Card, PlacedItemsFollowTheFingerAndAStickerOnlyWhileAGroupIsOpen) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     Sprite* sticker = world.placeSticker(1, 2);
     ASSERT_NE(sticker, nullptr);
     world.choose(IC::kProps, 3);
@@ -387,9 +381,7 @@ TEST_F(Card, AFingerLiftedUnderAPopupLeavesNothingToDrag) {
 
 TEST_F(Card, StickerButtonsResizeAndTurnTheSelectedStickerWithoutALock) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     Sprite* sticker = world.placeSticker(4, 1);
     ASSERT_NE(sticker, nullptr);
     world.tap(world.at(a()->stickerPlusButton));
@@ -410,9 +402,7 @@ TEST_F(Card, StickerButtonsResizeAndTurnTheSelectedStickerWithoutALock) {
 
 TEST_F(Card, TheDustbinParksTheStickerAndSelectsTheLastOneStillOnTheCard) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     Sprite* s101 = world.placeSticker(1, 1);
     Sprite* s102 = world.placeSticker(1, 2);
     Sprite* s103 = world.placeSticker(1, 3);
@@ -446,9 +436,7 @@ TEST_F(Card, TheDustbinParksTheStickerAndSelectsTheLastOneStillOnTheCard) {
 // the scene, another node carries the tag) is never taken for a sticker.
 TEST_F(Card, ATagThatNamesNoStickerIsNeverUsedAsOne) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     Sprite* kept = world.placeSticker(2, 1);
     Sprite* gone = world.placeSticker(2, 2);
     ASSERT_TRUE(kept && gone);
@@ -489,9 +477,7 @@ TEST_F(Card, ThePictureIsTheCardAndWhatLiesOnItInOrder) {
 
 TEST_F(Card, EveryCategoryUsedBringsUpDoneSaveAndShareOnceAndDoneEndsTheLevel) {
     world.pastGreeting();
-    world.choose(IC::kCard, 1);
-    world.choose(IC::kQuote, 1);
-    world.choose(IC::kTitle, 1);
+    world.chooseCardQuoteAndTitle();
     world.placeSticker(1, 1);
     EXPECT_EQ(a()->settingPanel->doneButton->getNumberOfRunningActions(), 0u);
     world.choose(IC::kProps, 2);

@@ -1,5 +1,7 @@
 #include "activities/crafts/CraftPages.h"
 
+#include <cstdio>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Random.h"
@@ -14,6 +16,18 @@ namespace craft {
 Vec2 gridPlace(int k, const std::array<float, 2>& columns, const std::array<float, 6>& rows) {
     const int place = (k - 1) % kPerPage;
     return {columns[static_cast<std::size_t>(place % 2)], rows[static_cast<std::size_t>(place / 2)]};
+}
+
+std::string numbered(const char* format, int k) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, k);
+    return name;
+}
+
+std::string numbered(const char* format, int a, int b) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, a, b);
+    return name;
 }
 
 void praiseByChance() {

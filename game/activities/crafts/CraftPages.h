@@ -4,6 +4,7 @@
 // the pulses of buttons and thumbnails and the chance of praise.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -20,6 +21,10 @@ inline constexpr int kPerPage = 12;
 // Design point of place k (1-based) of a grid of two columns and six rows,
 // row by row; item k + 12 takes the place of item k.
 engine::Vec2 gridPlace(int k, const std::array<float, 2>& columns, const std::array<float, 6>& rows);
+
+// A picture name with its number(s): numbered("RGP_Gifts%d.png", 3).
+std::string numbered(const char* format, int k);
+std::string numbered(const char* format, int a, int b);
 
 // A draw of 1..3 from the shared random source; a 2 plays the praise.
 void praiseByChance();

@@ -52,17 +52,7 @@ const Color4B kDateColours[InvitationCardView::kDates] = {
     {136, 14, 79, 255}, {0, 96, 100, 255},  {191, 54, 12, 255}, {49, 27, 146, 255},  {130, 119, 23, 255},
     {183, 28, 28, 255}, {1, 87, 155, 255},  {51, 105, 30, 255}, {245, 127, 23, 255}, {62, 39, 35, 255}};
 
-std::string numbered(const char* format, int k) {
-    char file[48];
-    std::snprintf(file, sizeof file, format, k);
-    return file;
-}
-
-std::string numbered(const char* format, int a, int b) {
-    char file[48];
-    std::snprintf(file, sizeof file, format, a, b);
-    return file;
-}
+using craft::numbered;
 
 std::vector<Node*> nodesOf(const auto& sprites) { return {sprites.begin(), sprites.end()}; }
 

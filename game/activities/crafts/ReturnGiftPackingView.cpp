@@ -47,17 +47,7 @@ constexpr Vec2 kWrappedPlace{707, 371};
 constexpr Vec2 kStickAside{707, 371};
 constexpr float kStickOut = 1000.0f;
 
-std::string numbered(const char* format, int k) {
-    char file[48];
-    std::snprintf(file, sizeof file, format, k);
-    return file;
-}
-
-std::string numbered(const char* format, int a, int b) {
-    char file[48];
-    std::snprintf(file, sizeof file, format, a, b);
-    return file;
-}
+using craft::numbered;
 
 }  // namespace
 
