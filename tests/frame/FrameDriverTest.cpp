@@ -187,9 +187,12 @@ struct CounterCase {
     int endOpacity;
 };
 
+// Each counter ends on its own move; one that writes its end opacity and is
+// marked over by that opacity (rather than a tag) jumps to it from its limit.
 TEST(FrameOpacityProgress, CountersEndOnTheirOwnMoveAndWrapWhereTheyDo) {
     using End = OpacityCounter::End;
     using Past = OpacityCounter::Past;
+    using Mark = OpacityCounter::Mark;
     const CounterCase cases[] = {
         // +1 while not 255: the move that finds it at 255 ends it.
         {"the move that finds it at 255", 0, {1, 255, End::OnFinding, Past::Wrap}, 256, 255},
@@ -197,61 +200,16 @@ TEST(FrameOpacityProgress, CountersEndOnTheirOwnMoveAndWrapWhereTheyDo) {
         {"found above 250, by twos from 100", 100, {2, 251, End::OnFinding, Past::Wrap}, 77, 252},
         {"the move that reaches 255", 0, {1, 255, End::OnReaching, Past::Wrap}, 255, 255},
         {"lowering finds 0", 30, {-10, 0, End::OnFinding, Past::Wrap}, 4, 0},
-    };
-    for (const CounterCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        FrameWorld world;
-        engine::Sprite* layer = world.activity->redTarget;
-        layer->setOpacity(c.start);
-        const Rect probe = layer->getBoundingBox();
-        int endedOn = 0;
-        for (int move = 1; move <= 300 && endedOn == 0; ++move) {
-            if (opacityProgress(layer, probe, c.counter)) {
-                endedOn = move;
-            }
-        }
-        EXPECT_EQ(endedOn, c.moves);
-        EXPECT_EQ(layer->getOpacity(), c.endOpacity);
-        EXPECT_FALSE(opacityProgress(layer, probe, c.counter)) << "finished: no more progress";
-    }
-
-    // A write past 255 keeps its low eight bits unless the counter stops it.
-    FrameWorld world;
-    engine::Sprite* layer = world.activity->redTarget;
-    layer->setOpacity(200);
-    EXPECT_FALSE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Wrap}));
-    EXPECT_EQ(layer->getOpacity(), 44);
-    layer->setOpacity(200);
-    EXPECT_TRUE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Stop}));
-    EXPECT_EQ(layer->getOpacity(), 255);
-}
-
-struct EndWriteCase {
-    const char* name;
-    int start;
-    OpacityCounter counter;
-    int moves;  // the move that ends it
-    int endOpacity;
-};
-
-// A counter that writes its end opacity and is marked over by that opacity
-// rather than a tag: what it finds at its limit jumps to the end, a sprite at
-// the end takes nothing more, and a later counter may take it back.
-TEST(FrameOpacityProgress, AnEndWrittenOnTheLastMoveMarksThePhaseByItsOpacity) {
-    using End = OpacityCounter::End;
-    using Past = OpacityCounter::Past;
-    using Mark = OpacityCounter::Mark;
-    const EndWriteCase cases[] = {
         // Below 250 up by 1, found at 250: 255.
         {"up by ones, 250 found, 255 written", 0, {1, 250, End::OnFinding, Past::Wrap, 255, Mark::Opacity}, 251, 255},
         // Below 200 up by 50: 0, 50, ... 200, then 255.
         {"up by fifties", 0, {50, 200, End::OnFinding, Past::Wrap, 255, Mark::Opacity}, 5, 255},
-        // Below 6 cleared, else down by 5.
+        // Below 6 cleared, else down by 5 (by 10 below 11).
         {"down by fives, 5 found, 0 written", 255, {-5, 5, End::OnFinding, Past::Wrap, 0, Mark::Opacity}, 51, 0},
         {"down by tens, 5 found, 0 written", 255, {-10, 10, End::OnFinding, Past::Wrap, 0, Mark::Opacity}, 26, 0},
         {"tagged, end written", 0, {1, 255, End::OnFinding, Past::Wrap, 255, Mark::Tag}, 256, 255},
     };
-    for (const EndWriteCase& c : cases) {
+    for (const CounterCase& c : cases) {
         SCOPED_TRACE(c.name);
         FrameWorld world;
         engine::Sprite* layer = world.activity->redTarget;
@@ -269,10 +227,27 @@ TEST(FrameOpacityProgress, AnEndWrittenOnTheLastMoveMarksThePhaseByItsOpacity) {
         EXPECT_EQ(endedOn, c.moves);
         EXPECT_EQ(layer->getOpacity(), c.endOpacity);
         EXPECT_EQ(layer->getTag() == kFinishedPhaseTag, c.counter.mark == Mark::Tag);
-        EXPECT_EQ(opacityMove(layer, probe, c.counter), OpacityMove::Missed) << "over: no more progress";
+        EXPECT_FALSE(opacityProgress(layer, probe, c.counter)) << "finished: no more progress";
         EXPECT_EQ(layer->getOpacity(), c.endOpacity);
     }
 
+    // A write past 255 keeps its low eight bits unless the counter stops it.
+    FrameWorld world;
+    engine::Sprite* layer = world.activity->redTarget;
+    layer->setOpacity(200);
+    EXPECT_FALSE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Wrap}));
+    EXPECT_EQ(layer->getOpacity(), 44);
+    layer->setOpacity(200);
+    EXPECT_TRUE(opacityProgress(layer, layer->getBoundingBox(), {100, 255, End::OnReaching, Past::Stop}));
+    EXPECT_EQ(layer->getOpacity(), 255);
+}
+
+// A counter marked over by its opacity leaves no tag: another counter takes
+// the sprite back from there.
+TEST(FrameOpacityProgress, ASpriteMarkedByItsOpacityIsCountedBackByAnother) {
+    using End = OpacityCounter::End;
+    using Past = OpacityCounter::Past;
+    using Mark = OpacityCounter::Mark;
     // Brushed up to 255, then combed back down by the other counter.
     FrameWorld world;
     engine::Sprite* layer = world.activity->redTarget;

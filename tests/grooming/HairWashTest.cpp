@@ -46,6 +46,10 @@ TEST(HairWash, TheWholeLevelIsSpokenOnceInOrderAndEndsInThePopup) {
     w.advanceUntil([&h] { return ActivityReads::popupOf(&h) != nullptr; }, 2.0);
     EXPECT_NEAR(w.time() - end, 1.0, 0.05) << "the popup a second after the last comb";
     EXPECT_EQ(h.currentStep, 23);
+    // Past the last step nothing is taken, before the popup or under it.
+    w.dragHeld(h.combTool->getPosition(), h.backHair->getPosition(), 2);
+    EXPECT_FALSE(h.isDragging);
+    w.lift();
     w.advance(1.0);
     std::vector<std::string> said = w.spoken();
     ASSERT_FALSE(said.empty());

@@ -233,7 +233,7 @@ TEST(MehndiRelease, EachToolGoesBackInHalfASecondAndTheNextPickWaitsAsLong) {
 
 // --- The steps' own counts -------------------------------------------------------------------
 
-TEST(MehndiCone, DrawsByTwosAndEndsOnTheSeventySeventhContactAt252) {
+TEST(MehndiCone, TheHintWaitsForTheConeAndTheTipOffThePasteDrawsNothing) {
     MehndiWorld w;
     MehndiDecorationView& m = w.m();
     w.playTo(2);
@@ -251,9 +251,7 @@ TEST(MehndiCone, DrawsByTwosAndEndsOnTheSeventySeventhContactAt252) {
     EXPECT_EQ(m.pasteLayer->getOpacity(), 100) << "a tip off the paste draws nothing";
     EXPECT_NEAR(m.coneTool->getPositionY(), finger.y + 200 + MehndiWorld::kConeLift.y, 0.01f) << "20 over the finger";
     const std::size_t sounds = w.audio().effectFiles().size();
-    const int moves = w.rub(finger, [&m] { return m.isDragging; });
-    EXPECT_EQ(moves, 77);
-    EXPECT_EQ(m.pasteLayer->getOpacity(), 252);
+    w.rub(finger, [&m] { return m.isDragging; });
     EXPECT_EQ(m.pasteLayer->getTag(), 1);
     EXPECT_EQ(m.currentStep, 3);
     EXPECT_EQ(m.modeButtons[2]->getOpacity(), 255);
@@ -262,6 +260,54 @@ TEST(MehndiCone, DrawsByTwosAndEndsOnTheSeventySeventhContactAt252) {
     w.advance(2.05);
     EXPECT_GT(m.coneTool->getPositionX(), 1366.0f);
     EXPECT_EQ(m.modePanel->getPositionX(), 0.0f);
+}
+
+struct CounterCase {
+    const char* name;
+    int step;
+    std::function<engine::Sprite*(MehndiDecorationView&)> counted;
+    std::function<engine::Sprite*(MehndiDecorationView&)> tool;
+    // The finger off the counted sprite's place.
+    Vec2 finger;
+    int start;
+    int moves;
+    int end;
+};
+
+TEST(MehndiCounters, EachCountsItsContactMovesToItsEnd) {
+    const CounterCase cases[] = {
+        {"the cone draws the paste", 2, [](MehndiDecorationView& m) { return m.pasteLayer; },
+         [](MehndiDecorationView& m) { return m.coneTool; }, Vec2{0, 0} - MehndiWorld::kConeTip, 100, 77, 252},
+        {"the cotton dabs", 7, [](MehndiDecorationView& m) { return m.dabProgress; },
+         [](MehndiDecorationView& m) { return m.cottonTool; }, Vec2{0, 0} - MehndiWorld::kCottonLift, 0, 127, 252},
+        {"the shower washes", 8, [](MehndiDecorationView& m) { return m.stainLayer; },
+         [](MehndiDecorationView& m) { return m.showerTool; }, Vec2{0, 0} - MehndiWorld::kShowerLift, 0, 256, 255},
+    };
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MehndiWorld w;
+        MehndiDecorationView& m = w.m();
+        w.playTo(c.step);
+        w.waitForStep(c.step);
+        if (c.step == 2) {
+            w.tap(w.drawn(m.modeButtons[1]));
+            w.advance(2.1);
+        }
+        engine::Sprite* tool = c.tool(m);
+        w.advanceUntil([tool] { return tool->getNumberOfRunningActions() == 0; }, 5.0);
+        engine::Sprite* counted = c.counted(m);
+        ASSERT_EQ(counted->getOpacity(), c.start);
+        const Vec2 finger = counted->getPosition() + c.finger;
+        w.holdAt(tool, finger + Vec2{0, 250});
+        ASSERT_TRUE(m.isDragging);
+        ASSERT_EQ(counted->getOpacity(), c.start) << "the way in touches nothing";
+        const int moves = w.rub(finger, [&m] { return m.isDragging; });
+        EXPECT_EQ(moves, c.moves);
+        EXPECT_EQ(counted->getOpacity(), c.end);
+        EXPECT_EQ(counted->getTag(), 1);
+        EXPECT_EQ(m.currentStep, c.step + 1);
+        w.lift();
+    }
 }
 
 TEST(MehndiLemon, ThreeSqueezesMakeFullLemonWaterHoweverQuickTheTaps) {

@@ -140,47 +140,43 @@ void HairWashView::buildStage() {
 }
 
 HairWashView::WashPass HairWashView::firstPass() {
-    WashPass p;
-    p.firstStep = 3;
-    p.wetLayer = wetLayerA;
-    p.drops = dropsA;
-    p.shampooSpots = shampooSpotsA;
-    p.foam = foamA;
-    p.conditionerSpots = conditionerSpotsA;
-    p.conditionerSpread = conditionerSpreadA;
-    p.dropCount = &dropCountA;
-    p.shampooCount = &shampooCountA;
-    p.foamCount = &foamCountA;
-    p.conditionerCount = &conditionerCountA;
-    p.wetRise = 25.5f;
-    p.washClearAt = 5;
-    p.washFall = 5;
-    p.rubLowersDrops = false;
-    p.towelSwapsHair = true;
-    p.spreadHintY = 690.0f;
-    return p;
+    return {.firstStep = 3,
+            .wetLayer = wetLayerA,
+            .drops = dropsA,
+            .shampooSpots = shampooSpotsA,
+            .foam = foamA,
+            .conditionerSpots = conditionerSpotsA,
+            .conditionerSpread = conditionerSpreadA,
+            .dropCount = &dropCountA,
+            .shampooCount = &shampooCountA,
+            .foamCount = &foamCountA,
+            .conditionerCount = &conditionerCountA,
+            .wetRise = 25.5f,
+            .washClearAt = 5,
+            .washFall = 5,
+            .rubLowersDrops = false,
+            .towelSwapsHair = true,
+            .spreadHintY = 690.0f};
 }
 
 HairWashView::WashPass HairWashView::secondPass() {
-    WashPass p;
-    p.firstStep = 10;
-    p.wetLayer = wetLayerB;
-    p.drops = dropsB;
-    p.shampooSpots = shampooSpotsB;
-    p.foam = foamB;
-    p.conditionerSpots = conditionerSpotsB;
-    p.conditionerSpread = conditionerSpreadB;
-    p.dropCount = &dropCountB;
-    p.shampooCount = &shampooCountB;
-    p.foamCount = &foamCountB;
-    p.conditionerCount = &conditionerCountB;
-    p.wetRise = 17.0f;
-    p.washClearAt = 10;
-    p.washFall = 10;
-    p.rubLowersDrops = true;
-    p.towelSwapsHair = false;
-    p.spreadHintY = 640.0f;
-    return p;
+    return {.firstStep = 10,
+            .wetLayer = wetLayerB,
+            .drops = dropsB,
+            .shampooSpots = shampooSpotsB,
+            .foam = foamB,
+            .conditionerSpots = conditionerSpotsB,
+            .conditionerSpread = conditionerSpreadB,
+            .dropCount = &dropCountB,
+            .shampooCount = &shampooCountB,
+            .foamCount = &foamCountB,
+            .conditionerCount = &conditionerCountB,
+            .wetRise = 17.0f,
+            .washClearAt = 10,
+            .washFall = 10,
+            .rubLowersDrops = true,
+            .towelSwapsHair = false,
+            .spreadHintY = 640.0f};
 }
 
 // --- Steps -----------------------------------------------------------------------
