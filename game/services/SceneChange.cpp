@@ -10,6 +10,18 @@ bool sceneChangeUnderway() {
     return director.hasPendingScene() || director.isTransitionRunning();
 }
 
+bool sceneIsLeaving(const Node* node) {
+    const Director& director = Director::getInstance();
+    const Scene* scene = node != nullptr ? node->getScene() : nullptr;
+    if (scene == nullptr) {
+        return false;
+    }
+    if (const auto* fade = dynamic_cast<const TransitionScene*>(director.getRunningScene())) {
+        return fade->getOutScene() == scene;
+    }
+    return director.hasPendingScene() && director.getRunningScene() == scene;
+}
+
 namespace {
 
 Scene* newSceneIfFree(SceneFactoryFn factory) {

@@ -3,6 +3,7 @@
 // dropped, whether it fades or replaces at once.
 
 namespace engine {
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -10,6 +11,11 @@ using SceneFactoryFn = engine::Scene* (*)();
 
 // A scene is waiting to be shown or a transition is running.
 bool sceneChangeUnderway();
+
+// The scene of `node` is on its way out: a fade from it runs, or another
+// scene replaces it at the end of this frame. What it opens now is released
+// with it.
+bool sceneIsLeaving(const engine::Node* node);
 
 // Fades to a new scene of `factory`; false (and nothing changes) for no
 // factory, a change underway or a scene that could not be made.

@@ -254,7 +254,9 @@ void setting_penal::closeWatchVideoPopup() {
 }
 
 void setting_penal::openExitPopup() {
-    if (isExitShow) {
+    // A popup on a scene going out would go with it and leave the guard set
+    // over the scene coming in, which would then ignore every touch.
+    if (isExitShow || sceneIsLeaving(this)) {
         return;
     }
     ExitPopoupView* popup = ExitPopoupView::create();

@@ -16,6 +16,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -145,6 +146,18 @@ TEST_F(SettingPanelTest, BackButtonOpensTheExitPopupAfterFourTenths) {
     EXPECT_TRUE(engine::Preferences::instance().getBool("rectads"));
     auto files = world.audio().effectFiles();
     EXPECT_EQ(std::count(files.begin(), files.end(), "buttons.mp3"), 1);
+}
+
+// The scene fading out under the back button's press: a popup there would go
+// with it and leave the guard set over the scene coming in.
+TEST_F(SettingPanelTest, BackButtonOpensNoExitPopupOnASceneGoingOut) {
+    start(4);
+    world.tap(kBack);
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(0.5f, engine::Scene::create()));
+    world.advance(0.45);
+    ASSERT_TRUE(engine::Director::getInstance().isTransitionRunning());
+    EXPECT_EQ(childrenOf<ExitPopoupView>(panel()), 0u);
+    EXPECT_FALSE(isExitShow);
 }
 
 TEST_F(SettingPanelTest, MoreAppsButtonOpensTheListOnThePanelAfterFourTenths) {
