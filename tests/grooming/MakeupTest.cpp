@@ -3,8 +3,8 @@
 // working counters (as a table), one drop a move, the release of a working
 // tool, the pieces and their arrows, the slices and the free eye, the tap
 // whose release is a miss, the long press across step 11, the back key in a
-// step's transition, the free makeup with its completion once, and the
-// picture Save keeps.
+// step's transition, the latch and the one finger, the popups and the gate,
+// the free makeup with its completion once, and the picture Save keeps.
 
 #include <gtest/gtest.h>
 
@@ -537,6 +537,40 @@ TEST(MakeupBackKey, AStepsTransitionWaitsUnderThePopupAndGoesOnAfterNo) {
     EXPECT_EQ(m.eyeCucumbers[0]->getPositionY(), -300.0f);
     w.waitForTool(8);
     EXPECT_EQ(m.steamerTool->getPosition(), (Vec2{1056, 243})) << "the next tool comes in";
+}
+
+TEST(MakeupFrame, TheSteamsEndTakesNoSecondPickAndASecondFingerNeverTheSteamer) {
+    MakeupWorld w;
+    MakeupView& m = w.m();
+    w.playTo(8);
+    w.waitForTool(8);
+    const Vec2 face = m.faceMask->getPosition();
+    w.grab(m.steamerTool->getPosition(), {400, 650}, 0);
+    w.touchDown(face, 1);
+    w.step();
+    w.touchMove(face, 1);
+    w.step();
+    EXPECT_EQ(m.steamerTool->getPosition(), (Vec2{400, 650})) << "the second finger does not move it";
+    w.touchUp(face, 1);
+    w.step();
+    EXPECT_TRUE(m.isDragging) << "nor does its end let it go";
+    EXPECT_EQ(m.steamCount, 0);
+    w.touchMove(face, 0);
+    w.step();
+    w.rub(face, [&m] { return m.isDragging; });
+    w.release(face);
+    ASSERT_EQ(m.steamCount, 150);
+    EXPECT_EQ(m.backgroundSprite->getNumberOfRunningActions(), 0u) << "the steam's end holds no gate";
+    w.advance(0.1);
+    w.touchDown(m.steamerTool->getPosition());
+    w.step();
+    EXPECT_FALSE(m.isDragging) << "the leaving steamer cannot be taken again";
+    w.touchMove(face);
+    w.step();
+    EXPECT_EQ(m.steamCount, 150);
+    w.release(face);
+    w.advance(0.5);
+    EXPECT_EQ(m.currentStep, 9);
 }
 
 TEST(MakeupGuards, PopupsAndTheGateRefuseTouches) {
