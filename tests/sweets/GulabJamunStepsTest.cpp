@@ -20,8 +20,9 @@ TEST_P(GulabJamunSteps, PlaysAsItsRowSays) {
 
 // The syrup spoon's second step is reached from the scoop without a voice;
 // the clock and the end play by themselves (the whole table's test).
-INSTANTIATE_TEST_SUITE_P(Steps, GulabJamunSteps, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17,
-                                                                   18, 19, 20, 21, 22, 23),
+INSTANTIATE_TEST_SUITE_P(Steps, GulabJamunSteps,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22,
+                                           23),
                          [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
 
 }  // namespace

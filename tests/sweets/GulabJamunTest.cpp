@@ -23,32 +23,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<std::string> expectedTexts() {
-    return {"Add Milkpowder into Bowl",
-            "Add Flour into Bowl",
-            "Add BakingPowder into Bowl",
-            "Add ghee into the bowl",
-            "Add Milk",
-            "Stir the mixture",
-            "Add Sugar into Bowl",
-            "Add Water",
-            "Add Elachi into Bowl",
-            "Add Kesar into Bowl",
-            "Switch on Stove",
-            "Stir the Mixture",
-            "Switch off stove",
-            "Add Drop of Rose water",
+    return {"Add Milkpowder into Bowl", "Add Flour into Bowl", "Add BakingPowder into Bowl", "Add ghee into the bowl",
+            "Add Milk", "Stir the mixture", "Add Sugar into Bowl", "Add Water", "Add Elachi into Bowl",
+            "Add Kesar into Bowl", "Switch on Stove", "Stir the Mixture", "Switch off stove", "Add Drop of Rose water",
             // Once, when the scoop's tools come in; not on its second pass.
-            "Take SugarSyrup into bowl",
-            "Drop oil into bowl",
-            "Switch on stove",
-            "make balls from the dough",
-            "Fry the balls",
-            "Stir the balls",
-            "Put fried balls into sugar syrup",
-            "Switch off stove",
+            "Take SugarSyrup into bowl", "Drop oil into bowl", "Switch on stove", "make balls from the dough",
+            "Fry the balls", "Stir the balls", "Put fried balls into sugar syrup", "Switch off stove",
             // The clock's step has an empty text.
-            "",
-            "Gulabjamun is ready"};
+            "", "Gulabjamun is ready"};
 }
 
 Vec2 arrowAt(const GulabJamunMaking& g) { return g.hintLayer->arrow(Hint::kArrowCount)->getPosition(); }
@@ -302,8 +284,8 @@ TEST(GulabJamun, StepFourteenWaitsForItsHintAsLongAsStepThirteen) {
     w.playRow(13);
     ASSERT_EQ(g.currentStep, 14);
     const double start = w.time();
-    ASSERT_TRUE(w.advanceUntil([&w] { return !w.spoken().empty() && w.spoken().back() == "Add Drop of Rose water"; },
-                               3.0));
+    ASSERT_TRUE(
+        w.advanceUntil([&w] { return !w.spoken().empty() && w.spoken().back() == "Add Drop of Rose water"; }, 3.0));
     // The next tool 0.5 s after the tap, the hint 1.0 s later, the voice 0.2 s after it.
     EXPECT_NEAR(w.time() - start, 0.5 + 1.0 + 0.2, 3 * kFrame);
     EXPECT_EQ(g.stepDelay, 1.0f);
@@ -328,6 +310,111 @@ TEST(GulabJamun, TheBallsOnTheSpoonGoIntoTheSyrupAndTheBowlFillsWithThem) {
     EXPECT_EQ(g.currentStep, 22);
     w.advance(1.0);
     EXPECT_EQ(g.currentStep, 23) << "when the spoon has left, 2.5 s after the drop";
+}
+
+TEST(GulabJamun, AQuickSecondScoopIsRefusedAndTwoPassesStillFillTheBowlExactly) {
+    GulabJamunWorld w;
+    GulabJamunMaking& g = *w.a();
+    w.playTo(GulabJamunMaking::kScoopStep);
+    w.waitForTool(GulabJamunMaking::kScoopStep);
+    w.playRow(GulabJamunMaking::kScoopStep);
+    w.advance(0.6);
+    w.playRow(GulabJamunMaking::kPourStep);
+    EXPECT_EQ(g.syrupScoops, 1);
+    // Within the rule's second: the spoon, on its way to its rest, is
+    // taken again and dropped on the marker now back over the pan.
+    w.advance(0.5);
+    w.dragTo(g.syrupSpoon->getPosition(), Vec2{675, 426} + Vec2{81, 100});
+    EXPECT_EQ(g.syrupScoops, 1) << "the poured step takes no second drop";
+    EXPECT_EQ(g.currentStep, GulabJamunMaking::kPourStep);
+    w.advance(0.6);
+    ASSERT_EQ(g.currentStep, GulabJamunMaking::kScoopStep);
+
+    w.playRow(GulabJamunMaking::kScoopStep);
+    w.advance(0.6);
+    w.playRow(GulabJamunMaking::kPourStep);
+    w.advance(1.0 + kFrame);
+    EXPECT_EQ(g.syrupScoops, 2);
+    EXPECT_EQ(g.currentStep, 17);
+    EXPECT_EQ(g.syrupInServingBowl->getScaleX(), 1.0f);
+    EXPECT_EQ(g.syrupInPan->getScaleX(), 0.0f) << "never below empty";
+}
+
+class GulabJamunLatch : public ::testing::TestWithParam<int> {};
+
+// Tools that stay live after their hit: a second touch right after it
+// takes nothing, and the step moves on once.
+TEST_P(GulabJamunLatch, AToolTouchedAgainAfterItsHitIsNotTaken) {
+    GulabJamunWorld w;
+    GulabJamunMaking& g = *w.a();
+    const int step = GetParam();
+    w.playTo(step);
+    w.waitForTool(step);
+    engine::Node* tool = w.openTool(step)->node;
+    w.playRow(step);
+    ASSERT_FALSE(g.isDragging);
+    w.advance(2 * kFrame);
+    w.touchDown(tool->getPosition());
+    w.step();
+    EXPECT_FALSE(g.isDragging);
+    w.touchMove(tool->getPosition() + Vec2{30, 30});
+    w.step();
+    w.release(tool->getPosition());
+    EXPECT_TRUE(w.advanceUntil([&g, step] { return g.currentStep != step; }, 10.0));
+    EXPECT_EQ(g.currentStep, step + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GulabJamunLatch, ::testing::Values(1, 2, 3, 5, 7, 20, 21, 22),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
+
+TEST(GulabJamun, TheDoughAlwaysTakesTheTapThatMakesTheBalls) {
+    GulabJamunWorld w;
+    GulabJamunMaking& g = *w.a();
+    w.playTo(19);
+    EXPECT_EQ(g.doughSprite->getOpacity(), 255) << "the stir left it whole";
+    // At once, before its hint or voice: the tap counts, and a second one
+    // while the balls appear changes nothing.
+    const std::size_t taps = w.effects("tap.mp3");
+    w.tap(g.doughSprite->getPosition());
+    w.tap(g.doughSprite->getPosition());
+    EXPECT_TRUE(w.advanceUntil([&g] { return g.currentStep == 20; }, 1.0));
+    w.advance(0.1);
+    EXPECT_EQ(g.currentStep, 20);
+    EXPECT_EQ(g.rawBalls->getOpacity(), 255);
+    EXPECT_EQ(w.effects("tap.mp3"), taps + 1) << "one tap taken";
+}
+
+struct Advance {
+    int step;
+    // From the drop (or tap) to the next step, and to its `ShowNextTool`.
+    double nextStep;
+    double nextTool;
+};
+
+// The next step's voice comes its delay and 0.2 s after its `ShowNextTool`.
+float delayOf(const GulabJamunMaking& g, int step) {
+    const StepRow* row = g.stepRow(step);
+    return row != nullptr && row->hintDelay ? *row->hintDelay : g.stepDelay;
+}
+
+TEST(GulabJamun, EachStepMovesOnAndBringsTheNextToolsInAtItsTimes) {
+    const Advance table[] = {
+        {1, 1.0, 1.1},  {2, 1.0, 1.1},  {3, 0.5, 1.1},  {4, 0.0, 1.0},  {5, 0.5, 1.1},  {6, 6.0, 6.5},  {7, 0.5, 2.0},
+        {8, 0.5, 2.0},  {9, 0.5, 2.0},  {10, 0.5, 2.0}, {11, 0.0, 0.5}, {12, 6.0, 6.5}, {13, 0.0, 0.5}, {14, 0.5, 1.0},
+        {17, 0.0, 2.2}, {18, 0.0, 0.5}, {19, 0.5, 1.0}, {20, 0.5, 1.2}, {21, 7.3, 7.8}, {22, 2.5, 3.0}, {23, 0.0, 0.5}};
+    GulabJamunWorld w;
+    GulabJamunMaking& g = *w.a();
+    for (const Advance& row : table) {
+        SCOPED_TRACE("step " + std::to_string(row.step));
+        w.playTo(row.step);
+        w.waitForTool(row.step);
+        const double hit = w.playRowUntilItTakes(row.step);
+        const std::size_t said = w.spoken().size();
+        ASSERT_TRUE(w.advanceUntil([&g, &row] { return g.currentStep != row.step; }, 10.0));
+        EXPECT_NEAR(w.time() - hit, row.nextStep, 2 * kFrame);
+        ASSERT_TRUE(w.advanceUntil([&w, said] { return w.spoken().size() > said; }, 10.0));
+        EXPECT_NEAR(w.time() - hit, row.nextTool + delayOf(g, g.currentStep) + 0.2, 3 * kFrame);
+    }
 }
 
 }  // namespace

@@ -207,9 +207,9 @@ void GulabJamunMaking::spoonIntoBowl(Sprite* spoon, Sprite* inSpoon, Sprite* inB
         burst(inBowl, 0.6f);
         completeStep(step);
     };
-    spoon->runAction(Sequence::create({MoveTo::create(0.5f, design(pourAt.x, pourAt.y)), FadeTo::create(0.5f, 250),
-                                       CallFunc::create(poured), DelayTime::create(0.5f),
-                                       leave(droppedAt, 2 * cake::kOffStage)}));
+    spoon->runAction(
+        Sequence::create({MoveTo::create(0.5f, design(pourAt.x, pourAt.y)), FadeTo::create(0.5f, 250),
+                          CallFunc::create(poured), DelayTime::create(0.5f), leave(droppedAt, 2 * cake::kOffStage)}));
 }
 
 void GulabJamunMaking::stirInto(Sprite* spoon, int z, std::initializer_list<Vec2> path, Sprite* result,
@@ -281,6 +281,7 @@ void GulabJamunMaking::scoopSyrup() {
 
 void GulabJamunMaking::pourSyrup() {
     hideHints();
+    ++syrupScoops;
     syrupSpoon->runAction(MoveTo::create(0.5f, design(kSyrupSpoonRest.x, kSyrupSpoonRest.y)));
     const float scale = syrupInServingBowl->getScaleX();
     syrupInServingBowl->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, scale + 0.5f),
@@ -289,8 +290,9 @@ void GulabJamunMaking::pourSyrup() {
 }
 
 void GulabJamunMaking::syrupRule() {
-    // Scales of 0, 0.5 and 1 are exact: the second pass lands on 1.
-    if (syrupInServingBowl->getScaleX() != 1.0f) {
+    // Counted, not read from the bowl's scale: two passes fill it (0, 0.5,
+    // 1), and no pass can leave it short of exactly 1 for ever.
+    if (syrupScoops < kSyrupScoops) {
         currentStep = kScoopStep;
         if (hintLayer != nullptr) {
             hintLayer->ShowArrowHint(0.5f, panFront->getPosition() + Vec2{0.0f, 100.0f});
@@ -342,9 +344,9 @@ void GulabJamunMaking::fryBalls() {
 void GulabJamunMaking::ballsIntoSyrup() {
     hideHints();
     const Vec2 droppedAt = ballSpoon->getPosition();
-    ballSpoon->runAction(Sequence::create({MoveTo::create(0.5f, design(kBallSpoonPour.x, kBallSpoonPour.y)),
-                                           DelayTime::create(1.5f), leave(droppedAt, cake::kOffStage),
-                                           CallFunc::create([this] { completeStep(22); })}));
+    ballSpoon->runAction(
+        Sequence::create({MoveTo::create(0.5f, design(kBallSpoonPour.x, kBallSpoonPour.y)), DelayTime::create(1.5f),
+                          leave(droppedAt, cake::kOffStage), CallFunc::create([this] { completeStep(22); })}));
     friedBallsOnSpoon->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.5f)));
     friedBallsInBowl->runAction(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.5f)));
 }
@@ -359,25 +361,25 @@ void GulabJamunMaking::runClock() {
             Sequence::create(DelayTime::create(0.6f), MoveTo::create(0.5f, s == panFront ? panAway : stoveAway)));
     }
     oilStream->setVisible(false);
-    panBack->runAction(Sequence::create(DelayTime::create(0.6f), MoveTo::create(0.5f, panAway), CallFunc::create([this] {
-                                            // Into the middle for the clock.
-                                            const Vec2 serving{683.0f * designScaleX, 281.0f * designScaleY + 20.0f};
-                                            servingBowlBack->runAction(MoveTo::create(0.5f, serving));
-                                            servingBowlFront->runAction(MoveTo::create(0.5f, serving));
-                                            friedBallsInBowl->runAction(MoveTo::create(
-                                                0.5f, Vec2{669.0f * designScaleX, 279.0f * designScaleY + 35.0f}));
-                                            syrupInServingBowl->runAction(MoveTo::create(0.5f, design(676, 328)));
-                                            clock.run(*this, clockValues(),
-                                                      [this] {
-                                                          friedBallsInBowl->setPosition(
-                                                              friedBallsInBowl->getPosition() + Vec2{0.0f, 20.0f});
-                                                          friedBallsInBowl->setTexture(
-                                                              "Gulabjamunmakin_Gulabjamun.png");
-                                                          completeStep(24);
-                                                      },
-                                                      nullptr);
-                                            burst(clock.face, 5.4f);
-                                        })));
+    panBack->runAction(
+        Sequence::create(DelayTime::create(0.6f), MoveTo::create(0.5f, panAway), CallFunc::create([this] {
+                             // Into the middle for the clock.
+                             const Vec2 serving{683.0f * designScaleX, 281.0f * designScaleY + 20.0f};
+                             servingBowlBack->runAction(MoveTo::create(0.5f, serving));
+                             servingBowlFront->runAction(MoveTo::create(0.5f, serving));
+                             friedBallsInBowl->runAction(
+                                 MoveTo::create(0.5f, Vec2{669.0f * designScaleX, 279.0f * designScaleY + 35.0f}));
+                             syrupInServingBowl->runAction(MoveTo::create(0.5f, design(676, 328)));
+                             clock.run(
+                                 *this, clockValues(),
+                                 [this] {
+                                     friedBallsInBowl->setPosition(friedBallsInBowl->getPosition() + Vec2{0.0f, 20.0f});
+                                     friedBallsInBowl->setTexture("Gulabjamunmakin_Gulabjamun.png");
+                                     completeStep(24);
+                                 },
+                                 nullptr);
+                             burst(clock.face, 5.4f);
+                         })));
 }
 
 const kit::ClockValues& GulabJamunMaking::clockValues() {

@@ -50,6 +50,9 @@ public:
 
     // The delay `ShowNextTool` last chose for the hint and the voice.
     float stepDelay = 0.0f;
+    // Spoonfuls poured into the serving bowl; the second ends the loop.
+    int syrupScoops = 0;
+    static constexpr int kSyrupScoops = 2;
 
     // The stage, in creation order.
     engine::Sprite* mixingBowlBack = nullptr;

@@ -56,12 +56,8 @@ void GulabJamunMaking::describeSteps() {
 StepRow& GulabJamunMaking::dragRow(int step, const char* text, Sprite* tool, Vec2 probe,
                                    std::optional<float> probeScale, StepHint idle, StepHint held) {
     StepRow& row = stepTable().add(step, text);
-    row.tools = {{.id = step,
-                  .node = tool,
-                  .useProbe = true,
-                  .probeOffset = probe,
-                  .heldZ = kHeldZ,
-                  .markedUsed = false}};
+    row.tools = {
+        {.id = step, .node = tool, .useProbe = true, .probeOffset = probe, .heldZ = kHeldZ, .markedUsed = false}};
     row.target = DropTarget::box(dropMarker);
     row.plan = SuccessPlan::own();
     row.onPick = [this, probeScale](const StepTool&) {
@@ -108,10 +104,26 @@ void GulabJamunMaking::describeBowlSteps() {
         Sprite* heldArrowAt;
     };
     const Spoonful spoonfuls[] = {
-        {1, "Add Milkpowder into Bowl", powderSpoon, powderInSpoon, milkPowderInBowl, {-81, -129}, {1084, 441},
-         {799, 491}, {670, 370}, mixingBowlFront},
-        {2, "Add Flour into Bowl", flourSpoon, flourInSpoon, flourInBowl, {-47, -25}, {276, 507}, {736, 413},
-         {682, 370}, flourInBowl},
+        {1,
+         "Add Milkpowder into Bowl",
+         powderSpoon,
+         powderInSpoon,
+         milkPowderInBowl,
+         {-81, -129},
+         {1084, 441},
+         {799, 491},
+         {670, 370},
+         mixingBowlFront},
+        {2,
+         "Add Flour into Bowl",
+         flourSpoon,
+         flourInSpoon,
+         flourInBowl,
+         {-47, -25},
+         {276, 507},
+         {736, 413},
+         {682, 370},
+         flourInBowl},
     };
     for (const Spoonful& f : spoonfuls) {
         StepRow& row = dragRow(f.step, f.text, f.spoon, f.probe, 0.5f, arrowOver(f.spoon), arrowOver(f.heldArrowAt));
@@ -167,12 +179,10 @@ void GulabJamunMaking::describeBowlSteps() {
     baking.hintDelay = 0.9f;
     baking.nextDelay = 0.6f;
 
-    StepRow& ghee = dragRow(4, "Add ghee into the bowl", gheeSpoon, {-155, -52}, 0.5f, arrowOver(gheeSpoon),
-                            arrowOver(dropMarker));
+    StepRow& ghee =
+        dragRow(4, "Add ghee into the bowl", gheeSpoon, {-155, -52}, 0.5f, arrowOver(gheeSpoon), arrowOver(dropMarker));
     ghee.tools[0].home = gheeSpoonHome();
-    ghee.onMiss = [this](const StepDrop&) {
-        cake::after(gheeSpoon, 0.5f, [this] { gheeSpoon->setLocalZOrder(4); });
-    };
+    ghee.onMiss = [this](const StepDrop&) { cake::after(gheeSpoon, 0.5f, [this] { gheeSpoon->setLocalZOrder(4); }); };
     ghee.onSuccess = [this, twoThousand](const StepDrop&) {
         cake::after(timerNode, 0.4f, [] { play("spoonOilFall.mp3"); });
         const Vec2 droppedAt = gheeSpoon->getPosition();
@@ -190,8 +200,8 @@ void GulabJamunMaking::describeBowlSteps() {
     ghee.hintDelay = 0.5f;
     ghee.nextDelay = 1.0f;
 
-    StepRow& milk = dragRow(5, "Add Milk", milkPacket, {0, 0}, 0.5f, arrowOver(milkPacket, 60.0f),
-                            arrowOver(milkInBowl));
+    StepRow& milk =
+        dragRow(5, "Add Milk", milkPacket, {0, 0}, 0.5f, arrowOver(milkPacket, 60.0f), arrowOver(milkInBowl));
     milk.tools[0].home = design(265, 357);
     milk.tools[0].zAfterMiss = 4;
     milk.onMiss = [this](const StepDrop&) {
@@ -253,14 +263,10 @@ void GulabJamunMaking::describeSyrupSteps() {
         sweets::spoonSugar(*this, sugarSpoon, sugarInSpoon, sugarInPan, kSugarPour, [this] { completeStep(7); });
     };
     sugar.onEntry = [this] { markerAt({673, 455}); };
-    sugar.bringIn = {slide(mixingBowlBack, kBowlAside),
-                     slide(mixingBowlFront, kBowlAside),
-                     slide(doughSprite, kDoughAside),
-                     slide(gasStove, kStovePlace, 0.6f),
-                     slide(panBack, kPanPlace, 0.6f),
-                     slide(panFront, kPanPlace, 0.6f),
-                     slide(sugarBowl, {1134, 312}, 1.1f),
-                     slide(sugarSpoon, {1158, 433}, 1.1f)};
+    sugar.bringIn = {slide(mixingBowlBack, kBowlAside),   slide(mixingBowlFront, kBowlAside),
+                     slide(doughSprite, kDoughAside),     slide(gasStove, kStovePlace, 0.6f),
+                     slide(panBack, kPanPlace, 0.6f),     slide(panFront, kPanPlace, 0.6f),
+                     slide(sugarBowl, {1134, 312}, 1.1f), slide(sugarSpoon, {1158, 433}, 1.1f)};
     sugar.hintDelay = 1.5f;
     sugar.nextDelay = 1.5f;
 
@@ -335,8 +341,8 @@ void GulabJamunMaking::describeSyrupSteps() {
     off.hintDelay = 1.0f;
     off.nextDelay = 0.5f;
 
-    StepRow& rose = dragRow(14, "Add Drop of Rose water", roseWaterBottle, {0, 80}, 0.3f,
-                            aboveHome({1108, 305}, 80.0f), arrowOver(panFront, 50.0f));
+    StepRow& rose = dragRow(14, "Add Drop of Rose water", roseWaterBottle, {0, 80}, 0.3f, aboveHome({1108, 305}, 80.0f),
+                            arrowOver(panFront, 50.0f));
     rose.tools[0].home = design(1108, 305);
     rose.onSuccess = [this](const StepDrop&) {
         const Vec2 dropAt = roseWaterDrop->getPosition();
@@ -380,8 +386,8 @@ void GulabJamunMaking::describeFryingSteps() {
     auto slide = [this](Node* node, Vec2 to) { return Arrival::slide(node, design(to.x, to.y)); };
     auto aboveHome = [this](Vec2 home) { return arrowAt(StagePoint::at(design(home.x, home.y))); };
 
-    StepRow& oil = dragRow(17, "Drop oil into bowl", oilBottle, {0, 58}, 0.5f, aboveHome({410, 347}),
-                           arrowOver(panFront, 100.0f));
+    StepRow& oil =
+        dragRow(17, "Drop oil into bowl", oilBottle, {0, 58}, 0.5f, aboveHome({410, 347}), arrowOver(panFront, 100.0f));
     oil.onSuccess = [this](const StepDrop&) { pourOil(); };
     oil.missStays = true;
     oil.missHint = ActivityOptions::MissHint::Never;
@@ -413,20 +419,19 @@ void GulabJamunMaking::describeFryingSteps() {
     balls.nextDelay = 0.5f;
 
     // Picked, these balls themselves go into the pan.
-    StepRow& fry = dragRow(20, "Fry the balls", rawBalls, {0, 0}, std::nullopt, pressOn(doughSprite),
-                           arrowOver(panFront, 100.0f));
+    StepRow& fry =
+        dragRow(20, "Fry the balls", rawBalls, {0, 0}, std::nullopt, pressOn(doughSprite), arrowOver(panFront, 100.0f));
     fry.onSuccess = [this](const StepDrop&) {
         hideHints();
         rawBalls->setLocalZOrder(7);
-        rawBalls->runAction(Sequence::create(MoveTo::create(0.5f, design(kBallsInPan.x, kBallsInPan.y)),
-                                             CallFunc::create([this] {
-                                                 for (Sprite* half : {mixingBowlBack, mixingBowlFront}) {
-                                                     half->runAction(
-                                                         MoveBy::create(0.5f, Vec2{-cake::kOffStage, 0.0f}));
-                                                 }
-                                                 burstAt(design(kBallsInPan.x, kBallsInPan.y), 0.6f);
-                                                 completeStep(20);
-                                             })));
+        rawBalls->runAction(
+            Sequence::create(MoveTo::create(0.5f, design(kBallsInPan.x, kBallsInPan.y)), CallFunc::create([this] {
+                                 for (Sprite* half : {mixingBowlBack, mixingBowlFront}) {
+                                     half->runAction(MoveBy::create(0.5f, Vec2{-cake::kOffStage, 0.0f}));
+                                 }
+                                 burstAt(design(kBallsInPan.x, kBallsInPan.y), 0.6f);
+                                 completeStep(20);
+                             })));
     };
     fry.onEntry = [this] { markerAt({672, 428}); };
     fry.hintDelay = 0.5f;
