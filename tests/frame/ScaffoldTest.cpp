@@ -105,7 +105,7 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         // An empty stage says nothing; built scenes that speak within the first second are left out.
         if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
             name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView" &&
-            name != "PinataCakeMaking" && name != "MehndiDecorationView") {
+            name != "PinataCakeMaking" && name != "MehndiDecorationView" && name != "GulabJamunMaking") {
             EXPECT_TRUE(world.spoken().empty());
         }
 
