@@ -52,6 +52,7 @@ constexpr SceneCase kScenes[] = {
     {"level09_temple_aarti", "level09_randalmata.tour", "aarti"},
     {"level13_supda_room", "level13_babyshower.tour", "supda"},
     {"level14_toe_wash_end", "level14_toewash.tour", "complete"},
+    {"level15_coloring_strokes", "level15_coloring.tour", "strokes"},
 };
 
 constexpr int kUpdateFrames = 600;  // 10 s of game from the busy moment

@@ -69,7 +69,7 @@ const ScaffoldCase kCases[] = {
     {"InvitationCardView", InvitationCardView::createScene, 2, true, 99, 99, true, true, PanelNone},
     {"ReturnGiftPackingView", ReturnGiftPackingView::createScene, 4, true, 99, 99, true, false, PanelNone},
     {"RoomDecoration", RoomDecorationView::createScene, 5, true, 100, 0, true, true, PanelNone},
-    {"ColoringBook", ColoringBook::createScene, 15, false, 99, 99, false, true, PanelNone},
+    {"ColoringBook", ColoringBook::createScene, 15, false, 90, 90, false, true, PanelNone},
 };
 
 TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
@@ -105,7 +105,8 @@ TEST(Scaffolds, EveryActivityRunsOnTheFrameAndReportsItsScreenName) {
         // An empty stage says nothing; built scenes that speak within the first second are left out.
         if (name != "PanchmasiView" && name != "PanchmasiView_Decoration" && name != "RandalMatanaLotaView" &&
             name != "RoomDecoration" && name != "InvitationCardView" && name != "ReturnGiftPackingView" &&
-            name != "PinataCakeMaking" && name != "MehndiDecorationView" && name != "GulabJamunMaking") {
+            name != "PinataCakeMaking" && name != "MehndiDecorationView" && name != "GulabJamunMaking" &&
+            name != "ColoringBook") {
             EXPECT_TRUE(world.spoken().empty());
         }
 

@@ -80,7 +80,12 @@ bool startGame(const StartupPlan& plan, HostActivity& activity, std::string* err
     if (!files.isDirectoryExist(plan.assets)) {
         engine::log::warning("host", "asset folder " + plan.assets + " is missing: pictures show placeholders");
     }
-    files.setSearchPaths({plan.assets});
+    // The asset folder is the package's root: the sub-folders the game adds
+    // to the search paths at launch ("Mohanthal", "Colorpages") lie in it.
+    if (!plan.assets.empty()) {
+        files.setDefaultResourceRoot(plan.assets);
+    }
+    files.setSearchPaths({""});
     engine::AudioEngine::instance().setPathResolver(
         [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); });
     activity.install(plan.host, remote);
