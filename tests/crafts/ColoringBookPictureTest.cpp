@@ -136,6 +136,7 @@ TEST_F(BookSave, KeepsThePageWithoutTheToolsAndHandsItToTheGallery) {
     world.open(1);
     world.choosePencil(3);
     world.dragTo({400, 300}, {450, 300}, 5);
+    world.dragTo({450, 250}, {530, 250}, 5);  // across the divider
     const std::optional<Image> picture = save();
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(world.hostCalls(), (std::vector<testing_support::GameWorld::HostCall>{
@@ -146,7 +147,8 @@ TEST_F(BookSave, KeepsThePageWithoutTheToolsAndHandsItToTheGallery) {
     EXPECT_EQ(picture->height(), 768);
     const Image::Pixel blue{0, 0, 255, 255};
     EXPECT_TRUE(PictureView::near(engine::pixelAt(*picture, {420, 300}), blue)) << "the stroke";
-    EXPECT_TRUE(PictureView::near(engine::pixelAt(*picture, {487, 300}), kBlack)) << "the lines over it";
+    EXPECT_TRUE(PictureView::near(engine::pixelAt(*picture, {500, 250}), blue));
+    EXPECT_TRUE(PictureView::near(engine::pixelAt(*picture, {487, 250}), kBlack)) << "the line over the stroke";
     // No tool, pencil or arrow; the background where they stood.
     for (Vec2 p : {BookWorld::kEraser, BookWorld::kSave, ColoringBook::pencilPositionOf(3), BookWorld::kNextPage}) {
         EXPECT_TRUE(PictureView::near(engine::pixelAt(*picture, p), kBackground)) << p.x << ", " << p.y;

@@ -40,7 +40,10 @@ protected:
 };
 
 TEST_F(Book, BuildsItsStageOnThePageOfTheGlobals) {
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    dispatcher.setEnabled(false);
     world.open(3, false, false);
+    EXPECT_TRUE(dispatcher.isEnabled()) << "it takes touches";
     ColoringBook* b = a();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->page(), 3);
@@ -303,7 +306,7 @@ TEST_F(Book, ArrowsTurnThePageWithinOneToSixteen) {
         int after;  // the page shown then
     };
     const Case cases[] = {
-        {1, BookWorld::kPrevPage, 1}, {1, BookWorld::kNextPage, 2},  {3, BookWorld::kPrevPage, 2},
+        {1, BookWorld::kPrevPage, 1}, {1, BookWorld::kNextPage, 2},   {3, BookWorld::kPrevPage, 2},
         {3, BookWorld::kNextPage, 4}, {16, BookWorld::kNextPage, 16}, {16, BookWorld::kPrevPage, 15},
     };
     for (const Case& c : cases) {
@@ -320,6 +323,15 @@ TEST_F(Book, ArrowsTurnThePageWithinOneToSixteen) {
         EXPECT_EQ(a()->page(), c.after);
         EXPECT_EQ(a()->pageStencil->getPictureName(), "ColorBook_WhitePg" + std::to_string(c.after) + ".png");
     }
+}
+
+TEST_F(Book, APageThatCannotComeKeepsTheGlobalsOfThePageShown) {
+    world.open(3);
+    // Another screen is on its way: the next page is refused.
+    ASSERT_TRUE(replaceAtOnce(&LevelScreenNew::createScene));
+    world.tap(BookWorld::kNextPage);
+    EXPECT_EQ(WhichClrPg, 3);
+    EXPECT_NE(dynamic_cast<LevelScreenNew*>(world.scene()->getTopLayer()), nullptr);
 }
 
 TEST_F(Book, ANewPageStartsBlankWithTheFirstPencilAndTheBrush) {
@@ -459,6 +471,17 @@ TEST_F(Book, NoLineJoinsAPencilTapToThePage) {
     ASSERT_EQ(a()->strokes.liveSegments(), 1u);
     EXPECT_NEAR(world.liveBox().getMinX(), 685, 0.01);
     EXPECT_NEAR(world.liveBox().getMaxX(), 705, 0.01) << "from where the finger was, not from the pencil";
+}
+
+TEST_F(Book, ASecondFingerDownDoesNotJoinTheFirstFingersStroke) {
+    world.open(2);
+    world.dragHeld({400, 400}, {420, 400}, 2);
+    world.touchDown({800, 250}, 1);
+    world.step();
+    world.fingers(engine::TouchPhase::Moved, {{0, {440, 400}}, {1, {800, 260}}});
+    EXPECT_EQ(a()->strokes.liveSegments(), 3u);
+    EXPECT_NEAR(world.liveBox().getMaxX(), 445, 0.01);
+    EXPECT_NEAR(world.liveBox().getMinY(), 395, 0.01);
 }
 
 TEST_F(Book, TheEraserPaintsWhiteAtRadiusFiveWhateverTheBrushSize) {

@@ -74,11 +74,13 @@ public:
     // `moves` moved events of both; lifted one by one (or together).
     void pinch(engine::Vec2 centre, float from, float to, int moves, bool liftTogether = false) {
         auto at = [centre](float d) {
-            return std::vector<engine::TouchPoint>{{0, {centre.x - d / 2, centre.y}}, {1, {centre.x + d / 2, centre.y}}};
+            return std::vector<engine::TouchPoint>{{0, {centre.x - d / 2, centre.y}},
+                                                   {1, {centre.x + d / 2, centre.y}}};
         };
         fingers(engine::TouchPhase::Began, at(from));
         for (int i = 1; i <= moves; ++i) {
-            fingers(engine::TouchPhase::Moved, at(from + (to - from) * static_cast<float>(i) / static_cast<float>(moves)));
+            fingers(engine::TouchPhase::Moved,
+                    at(from + (to - from) * static_cast<float>(i) / static_cast<float>(moves)));
         }
         const auto last = at(to);
         if (liftTogether) {

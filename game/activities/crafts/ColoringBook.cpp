@@ -37,9 +37,8 @@ constexpr std::uint8_t kEnd = 150;  // an arrow at the first or last page
 constexpr int kMaxZoom[ColoringBook::kPages + 1] = {0,   120, 115, 110, 115, 115, 110, 115, 105,
                                                     105, 105, 105, 105, 105, 105, 105, 105};
 constexpr Color3B kPencilColors[ColoringBook::kPencils + 1] = {
-    {0, 0, 0},       {255, 0, 0},    {0, 255, 100},  {0, 0, 255},    {96, 0, 45},
-    {236, 6, 255},   {255, 147, 7},  {106, 90, 205}, {255, 99, 71},  {235, 115, 152},
-    {16, 219, 255},  {254, 249, 110}, {109, 135, 100},
+    {0, 0, 0},      {255, 0, 0},   {0, 255, 100},   {0, 0, 255},    {96, 0, 45},     {236, 6, 255},   {255, 147, 7},
+    {106, 90, 205}, {255, 99, 71}, {235, 115, 152}, {16, 219, 255}, {254, 249, 110}, {109, 135, 100},
 };
 constexpr int kBrushSizes[ColoringBook::kSizeButtons + 1] = {0, 5, 9, 13};
 constexpr float kSizeButtonY[ColoringBook::kSizeButtons + 1] = {0, 187, 136, 85};
@@ -113,6 +112,7 @@ ActivityOptions ColoringBook::frameOptions() {
     o.backKey = ActivityOptions::BackKey::Empty;
     o.busyGate = ActivityOptions::BusyGate::AnyAction;
     o.twoFingers = true;
+    o.switchesInputOn = true;
     return o;
 }
 
@@ -176,10 +176,9 @@ void ColoringBook::buildStage() {
     if (page_ == 1) {
         prevPageButton->setOpacity(kEnd);
         // Every build of the first page greets; the delay holds the gate.
-        backgroundSprite->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
-                                                         TextToSpeechController::text_To_Speech("Let's do Coloring",
-                                                                                                strVocalLang);
-                                                     })));
+        backgroundSprite->runAction(Sequence::create(
+            DelayTime::create(0.5f),
+            CallFunc::create([] { TextToSpeechController::text_To_Speech("Let's do Coloring", strVocalLang); })));
     }
     brushSize = kBrushSizes[1];
 }
@@ -435,7 +434,8 @@ void ColoringBook::onStepTouchMoved(const Vec2& point) {
         return;
     }
     if (isBrushOn) {
-        strokes.drawSegment(prevPoint, point, static_cast<float>(brushSize), Color4F(Color4B(pencilColorOf(selectedPencil), 255)));
+        strokes.drawSegment(prevPoint, point, static_cast<float>(brushSize),
+                            Color4F(Color4B(pencilColorOf(selectedPencil), 255)));
     }
     if (isEraserOn) {
         strokes.drawSegment(prevPoint, point, static_cast<float>(kEraserRadius), Color4F(1, 1, 1, 1));
@@ -470,7 +470,8 @@ void ColoringBook::onFingersMoved(const std::vector<Touch*>& touches) {
         return;
     }
     auto inDrawLayer = [this](Vec2 world) { return drawLayer->convertToNodeSpace(world); };
-    const float before = inDrawLayer(touches[0]->getPreviousLocation()).distance(inDrawLayer(touches[1]->getPreviousLocation()));
+    const float before =
+        inDrawLayer(touches[0]->getPreviousLocation()).distance(inDrawLayer(touches[1]->getPreviousLocation()));
     const float after = inDrawLayer(touches[0]->getLocation()).distance(inDrawLayer(touches[1]->getLocation()));
     // Tested before the step: the zoom may end one step past either limit.
     if (after > before && zoomHundredths_ <= kMaxZoom[page_]) {
@@ -481,7 +482,9 @@ void ColoringBook::onFingersMoved(const std::vector<Touch*>& touches) {
     drawLayer->setScale(static_cast<float>(zoomHundredths_) / 100.0f);
 }
 
-Vec2 ColoringBook::toDrawLayer(const Vec2& point) const { return drawLayer->convertToNodeSpace(convertToWorldSpace(point)); }
+Vec2 ColoringBook::toDrawLayer(const Vec2& point) const {
+    return drawLayer->convertToNodeSpace(convertToWorldSpace(point));
+}
 
 // --- Picture -------------------------------------------------------------------
 
@@ -500,9 +503,8 @@ PhotoSave::Picture ColoringBook::picture() {
     if (selectedPencil >= 1 && selectedPencil <= kPencils) {
         shownAgain.push_back(pencilMarks[selectedPencil]);
     }
-    std::vector<Node*> drawn = {this};
-    if (clipNode != nullptr) {
-        drawn.push_back(clipNode);
-    }
-    return PhotoSave::Picture(backgroundSprite, std::move(drawn), std::move(hidden), std::move(shownAgain));
+    // The scene alone: on the depth-stencil target its strokes are clipped
+    // and lie under the outline as on screen (a second pass of them would
+    // lay them over the outline).
+    return PhotoSave::Picture(backgroundSprite, {this}, std::move(hidden), std::move(shownAgain));
 }

@@ -49,16 +49,15 @@ void StrokeCanvas::drawSegment(Vec2 from, Vec2 to, float radius, const Color4F& 
 }
 
 void StrokeCanvas::bake() {
-    if (live_ == nullptr || liveSegments_ == 0) {
+    // Without a picture (refused by the engine) the strokes stay live.
+    if (live_ == nullptr || baked_ == nullptr || liveSegments_ == 0) {
         return;
     }
-    if (baked_ != nullptr) {
-        // Drawn as the parent draws it on screen, in the scene layer's space:
-        // the target's design area is that space.
-        baked_->begin();
-        live_->visit(baked_->getRenderer(), parent_->getNodeToParentTransform(), 255, Color3B::WHITE);
-        baked_->end();
-    }
+    // Drawn as the parent draws it on screen, in the scene layer's space:
+    // the target's design area is that space.
+    baked_->begin();
+    live_->visit(baked_->getRenderer(), parent_->getNodeToParentTransform(), 255, Color3B::WHITE);
+    baked_->end();
     live_->clear();
     liveSegments_ = 0;
 }
