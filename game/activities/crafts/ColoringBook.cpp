@@ -147,7 +147,6 @@ void ColoringBook::buildStage() {
 
     drawLayer = Layer::create();
     addChild(drawLayer, 3);
-    formatHold_.emplace();
 
     // The frame made the background at the design scale; it stands at 1.
     backgroundSprite->setScale(1.0f);
@@ -252,6 +251,11 @@ void ColoringBook::buildPencils() {
             s->runAction(pulse(0.2f, 0.5f));
         }
     }
+}
+
+void ColoringBook::beforeFrameInit() {
+    // Before the background, the first picture of the stage, is loaded.
+    formatHold_.emplace();
 }
 
 void ColoringBook::onExit() {

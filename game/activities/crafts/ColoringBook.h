@@ -102,6 +102,7 @@ public:
     int brushSize = 5;
 
 protected:
+    void beforeFrameInit() override;
     void buildStage() override;
     bool onStepTouchBegan(const engine::Vec2& point) override;
     void onStepTouchMoved(const engine::Vec2& point) override;
@@ -138,7 +139,7 @@ private:
     bool answers(const engine::Sprite* target, const engine::Vec2& point) const;
     engine::Vec2 toDrawLayer(const engine::Vec2& point) const;
 
-    // Set first, before any picture of the stage is loaded.
+    // Held from before the first picture of the stage until the book leaves.
     std::optional<TextureFormatHold> formatHold_;
     bool fillMode_ = false;
     int page_ = 1;
