@@ -101,7 +101,7 @@ void InvitationCardView::buildStage() {
     titleSprite->setVisible(false);
     quoteSprite = addSprite("IM_Quotes1.png", 682, 307);
     quoteSprite->setVisible(false);
-    quoteSprite->setColor(Color3B(0, 0, 255));
+    quoteSprite->setColor(Color3B{0, 0, 255});
     propsSprite = addSprite("IM_Props1.png", 392, 564, 10);
     propsSprite->setVisible(false);
 
@@ -128,7 +128,7 @@ void InvitationCardView::buildStage() {
     colourPicker = ui::ColorPicker::create();
     colourPicker->setPosition(design(-296, 378));
     colourPicker->setScale(1.0f);
-    colourPicker->setColor(Color3B(255, 0, 0));
+    colourPicker->setColor(Color3B{255, 0, 0});
     colourPicker->addEventListener([this](Ref* sender, ui::ColorPicker::EventType) { valueChangedCallback(sender); });
     addChild(colourPicker, 20);
 
