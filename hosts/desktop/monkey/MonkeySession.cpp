@@ -15,21 +15,6 @@ namespace {
 
 engine::Director& director() { return engine::Director::getInstance(); }
 
-// The scene the player sees: the incoming one during a transition.
-engine::Scene* sceneInPlay() {
-    engine::Scene* scene = director().getRunningScene();
-    if (auto* t = dynamic_cast<engine::TransitionScene*>(scene); t != nullptr && t->getInScene() != nullptr) {
-        return t->getInScene();
-    }
-    return scene;
-}
-
-std::string topLayerName() {
-    engine::Scene* scene = sceneInPlay();
-    engine::Node* layer = scene != nullptr ? scene->getTopLayer() : nullptr;
-    return layer != nullptr ? layer->getDescription() : std::string("(none)");
-}
-
 std::string point(engine::Vec2 p) { return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)); }
 
 void addOnce(std::vector<std::string>& list, const std::string& name) {
@@ -40,13 +25,23 @@ void addOnce(std::vector<std::string>& list, const std::string& name) {
 
 }  // namespace
 
-MonkeySession::MonkeySession(std::uint32_t seed, Hooks hooks, std::FILE* log)
-    : rng_(seed), hooks_(std::move(hooks)), log_(log) {}
+// Events spent in a scene the monkey did not mean to reach (one its own
+// taps led to, a menu on the way) before it heads for the next scene.
+constexpr long kWander = 25;
+// Steering events that may pass without reaching the target before the
+// scene is opened directly.
+constexpr long kSteerPatience = 60;
+
+MonkeySession::MonkeySession(std::uint32_t seed, Hooks hooks, std::FILE* log, MonkeyPlan plan)
+    : rng_(seed), hooks_(std::move(hooks)), log_(log), plan_(plan), checker_(plan.limits) {
+    checker_.setLog(log_);
+}
 
 bool MonkeySession::run(long count) {
     const engine::Size win = director().getWinSize();
     area_ = engine::Rect(0.0f, 0.0f, win.width, win.height);
     noteScene();
+    stayIn_ = visitScene_;
     for (long i = 0; i < count; ++i) {
         if (hooks_.ended()) {
             logLine(i, "relaunch (the game ended by itself)");
@@ -57,14 +52,127 @@ bool MonkeySession::run(long count) {
             noteScene();
         }
         CrashReport::setEvent(i);
+        ++summary_.perScene[visitScene_].events;
         sendEvent(i);
         summary_.events = i + 1;
         noteScene();
+        if (auto failure = checker_.afterEvent(i, visitScene_)) {
+            summary_.failure = std::move(failure);
+            logLine(i, "invariant failed: " + *summary_.failure);
+            return false;
+        }
+        if (plan_.soakEvery > 0 && (i + 1) % plan_.soakEvery == 0) {
+            sampleMemory(i + 1);
+        }
     }
     return true;
 }
 
 void MonkeySession::sendEvent(long index) {
+    if (!steering() && plan_.budget > 0 && visitEvents_ >= budgetFor(visitScene_)) {
+        target_ = nextTarget(visitScene_);
+        steerEvents_ = 0;
+        if (target_ != nullptr) {
+            logLine(index, "leave for " + target_->name);
+        }
+    }
+    ++visitEvents_;
+    if (steering()) {
+        steer(index);
+    } else {
+        sendRandomEvent(index);
+    }
+}
+
+long MonkeySession::budgetFor(const std::string& scene) const {
+    const std::string& meant = plan_.home != nullptr ? plan_.home->name : stayIn_;
+    return scene == meant ? plan_.budget : std::min(plan_.budget, kWander);
+}
+
+const Place* MonkeySession::nextTarget(const std::string& here) {
+    const std::vector<Place>& all = places();
+    if (plan_.home != nullptr) {
+        if (here != plan_.home->name) {
+            return plan_.home;
+        }
+        // Out to the menu it would be left for, or past it.
+        return placeNamed(here == "LevelScreenNew" ? "MainScreen" : "LevelScreenNew");
+    }
+    // The place with the fewest events so far, a random one of equals.
+    std::vector<const Place*> best;
+    long bestKey = 0;
+    for (const Place& p : all) {
+        if (p.name == here) {
+            continue;
+        }
+        const auto it = summary_.perScene.find(p.name);
+        const long key = it == summary_.perScene.end() ? 0 : it->second.events;
+        if (best.empty() || key < bestKey) {
+            best = {&p};
+            bestKey = key;
+        } else if (key == bestKey) {
+            best.push_back(&p);
+        }
+    }
+    if (best.empty()) {
+        return nullptr;
+    }
+    return best[static_cast<std::size_t>(between(0, static_cast<int>(best.size()) - 1))];
+}
+
+void MonkeySession::steer(long index) {
+    ++summary_.steered;
+    ++steerEvents_;
+    SteerStep step = steerToward(*target_, area_);
+    if (steerEvents_ > kSteerPatience) {
+        step = {SteerStep::Kind::Jump, {}, "no way there after " + std::to_string(kSteerPatience) + " events"};
+    }
+    switch (step.kind) {
+        case SteerStep::Kind::Tap:
+            mix(8);
+            logLine(index, "steer tap " + point(step.point) + ": " + step.what);
+            tap(step.point, 0);
+            // Long enough for a menu to start its scene change.
+            frames(30);
+            break;
+        case SteerStep::Kind::Back:
+            mix(9);
+            logLine(index, "steer back: " + step.what);
+            back();
+            frames(20);
+            break;
+        case SteerStep::Kind::Wait:
+            mix(10);
+            logLine(index, "steer wait: " + step.what);
+            frames(30);
+            break;
+        case SteerStep::Kind::Jump: {
+            mix(11);
+            const std::vector<int> cards = cardLevels();
+            const int cardLevel =
+                cards.empty() ? 0 : cards[static_cast<std::size_t>(between(0, static_cast<int>(cards.size()) - 1))];
+            const bool jumped = jumpTo(*target_, cardLevel);
+            logLine(index, std::string(jumped ? "jump to " : "jump refused (a scene change is underway) to ") +
+                               target_->name + ": " + step.what);
+            if (jumped) {
+                ++summary_.jumps;
+            }
+            frames(jumped ? 1 : 30);
+            break;
+        }
+    }
+}
+
+void MonkeySession::sampleMemory(long events) {
+    const MemorySample s = host::sampleMemory(events);
+    summary_.memory.push_back(s);
+    std::printf("monkey: soak: event %ld, resident %.1f MiB, textures %zu (%.1f MiB), scenes reached %zu of %zu\n",
+                events, static_cast<double>(s.residentBytes) / 1048576.0, s.textures,
+                static_cast<double>(s.textureBytes) / 1048576.0, reachedPlaces_, places().size());
+    std::fflush(stdout);
+}
+
+void MonkeySession::sendRandomEvent(long index) {
     if (engine::Node* yes = openWatchVideoYes(director().getRunningScene()); yes != nullptr && chance(0.3)) {
         const engine::Vec2 p = clampToArea(yes->convertToWorldSpaceAR({}));
         ++summary_.yesTaps;
@@ -245,12 +353,36 @@ void MonkeySession::noteScene() {
     if (hooks_.ended()) {
         return;
     }
-    const std::string name = topLayerName();
+    const std::string name = sceneInPlayName();
     addOnce(summary_.scenes, name);
     for (char c : name) {
         mix(static_cast<unsigned char>(c));
     }
-    collectLayerClasses(director().getRunningScene(), summary_.layers);
+    noteVisit(name);
+    engine::Scene* running = director().getRunningScene();
+    collectLayerClasses(running, summary_.layers);
+    if (openWatchVideoYes(running) != nullptr) {
+        addOnce(summary_.layers, kWatchVideoPopup);
+    }
+}
+
+void MonkeySession::noteVisit(const std::string& scene) {
+    if (scene == visitScene_) {
+        return;
+    }
+    visitScene_ = scene;
+    visitEvents_ = 0;
+    SceneStats& stats = summary_.perScene[scene];
+    if (++stats.visits == 1 && placeNamed(scene) != nullptr) {
+        ++reachedPlaces_;
+        if (reachedPlaces_ == places().size()) {
+            summary_.allReachedAt = summary_.events;
+        }
+    }
+    if (target_ != nullptr && scene == target_->name) {
+        target_ = nullptr;
+        stayIn_ = scene;
+    }
 }
 
 void MonkeySession::mix(std::uint32_t value) {
@@ -263,7 +395,8 @@ void MonkeySession::mix(std::uint32_t value) {
 
 void MonkeySession::logLine(long index, const std::string& what) {
     if (log_ != nullptr) {
-        std::fprintf(log_, "%ld %.3f %s %s\n", index, director().getTotalTime(), topLayerName().c_str(), what.c_str());
+        std::fprintf(log_, "%ld %.3f %s %s\n", index, director().getTotalTime(), sceneInPlayName().c_str(),
+                     what.c_str());
     }
 }
 

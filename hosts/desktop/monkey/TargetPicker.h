@@ -23,6 +23,9 @@ struct Target {
 // tree order. The centre of a box poking out of the area is pulled inside it.
 std::vector<Target> visibleTargets(engine::Node* root, const engine::Rect& area);
 
+// The name the watch-video popup, a plain layer, is listed under among the layers seen.
+inline constexpr const char* kWatchVideoPopup = "watch-video popup";
+
 // The watch-video popup's Yes button when the popup is fully open (its
 // parent at scale 1, the title beside it), else null.
 engine::Node* openWatchVideoYes(engine::Node* root);

@@ -1,0 +1,77 @@
+#include "monkey/SoakMeter.h"
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "engine/render/TextureCache.h"
+
+namespace host {
+namespace {
+
+std::size_t residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read == 2 && page > 0 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(page) : 0;
+}
+
+// Slope of y over x by least squares.
+double slope(const std::vector<double>& x, const std::vector<double>& y) {
+    const double n = static_cast<double>(x.size());
+    double sx = 0.0;
+    double sy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+    }
+    const double mx = sx / n;
+    const double my = sy / n;
+    double sxy = 0.0;
+    double sxx = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    return sxx > 0.0 ? sxy / sxx : 0.0;
+}
+
+}  // namespace
+
+MemorySample sampleMemory(long event) {
+    const engine::TextureCache::Usage usage = engine::TextureCache::instance().getUsage();
+    return {event, residentBytes(), usage.bytes, usage.textures};
+}
+
+std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long fromEvent) {
+    std::vector<double> x;
+    std::vector<double> resident;
+    std::vector<double> textures;
+    Growth g;
+    for (const MemorySample& s : samples) {
+        if (s.event < fromEvent) {
+            continue;
+        }
+        if (x.empty()) {
+            g.fromEvent = s.event;
+        }
+        g.toEvent = s.event;
+        x.push_back(static_cast<double>(s.event));
+        resident.push_back(static_cast<double>(s.residentBytes));
+        textures.push_back(static_cast<double>(s.textureBytes));
+    }
+    if (x.size() < 2) {
+        return std::nullopt;
+    }
+    g.samples = x.size();
+    g.residentPer100k = slope(x, resident) * 100000.0;
+    g.texturesPer100k = slope(x, textures) * 100000.0;
+    return g;
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// Memory over a long monkey session: resident memory and the texture cache
+// sampled every so many events, and their growth per 100,000 events by a
+// least-squares line through the samples taken after a given event (the
+// first visit of every scene), so that what the first visits load does not
+// count as growth.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace host {
+
+struct MemorySample {
+    long event = 0;
+    std::size_t residentBytes = 0;
+    std::size_t textureBytes = 0;
+    std::size_t textures = 0;
+};
+
+// Resident memory of this process (0 where it cannot be read) and the texture cache now.
+MemorySample sampleMemory(long event);
+
+struct Growth {
+    double residentPer100k = 0.0;  // bytes per 100,000 events
+    double texturesPer100k = 0.0;  // bytes per 100,000 events
+    long fromEvent = 0;
+    long toEvent = 0;
+    std::size_t samples = 0;
+};
+
+// The growth from the samples at or after `fromEvent`; nullopt with fewer than two.
+std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long fromEvent);
+
+}  // namespace host
