@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Reliability checks, run by .ci/run after the sanitizer build (build/asan):
-#   - the monkey for three fixed seeds, and one seed replayed to the same digest;
+#   - the monkey in every scene the catalogue lists, from its own start, leaving
+#     it and coming back (SCENE_EVENTS events each, RELIABILITY_JOBS at once);
+#   - the monkey for three fixed seeds from start-up, and one seed replayed to
+#     the same digest;
 #   - every fuzz target for FUZZ_SECONDS on its corpus (build/fuzz, clang).
-# Exit code non-zero on any crash, sanitizer report, hang or broken promise.
-# MONKEY_EVENTS and FUZZ_SECONDS shorten or lengthen the run.
+# Exit code non-zero on any crash, sanitizer report, hang, broken invariant
+# or broken promise. MONKEY_EVENTS, SCENE_EVENTS and FUZZ_SECONDS shorten or
+# lengthen the runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 MONKEY_EVENTS=${MONKEY_EVENTS:-3000}
+SCENE_EVENTS=${SCENE_EVENTS:-500}
+# Events in the scene before the monkey leaves it and comes back: about four visits.
+SCENE_BUDGET=${SCENE_BUDGET:-120}
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+JOBS=${RELIABILITY_JOBS:-4}
 SEEDS=(1 2 3)
 BIN=${RELIABILITY_DOVETIDE:-build/asan/hosts/desktop/dovetide}  # the override is for trying the script locally
 ARTIFACTS=build/fuzz/artifacts
@@ -28,32 +36,84 @@ if [ ! -x "$BIN" ]; then
   echo "reliability: $BIN is missing (configure and build the asan preset first)"
   exit 1
 fi
-monkey() {  # seed, name
-  local out="$work/$2"
-  if "$BIN" --headless --monkey "$1" --events "$MONKEY_EVENTS" --out "$out" >"$out.stdout" 2>"$out.stderr"; then
-    grep '^monkey:' "$out.stdout"
-    return 0
+# One session: name, then the monkey's own arguments. Leaves NAME.failed on failure.
+monkey() {
+  local name=$1 out="$work/$1"
+  shift
+  if ! "$BIN" --headless "$@" --out "$out" >"$out.stdout" 2>"$out.stderr"; then
+    {
+      echo "reliability: FAILED monkey $name (replay: $BIN --headless $*)"
+      grep '^monkey:' "$out.stdout" || true
+      grep -v '^\[\(debug\|info\|warning\)\]' "$out.stderr" | tail -60
+      [ -f "$out/monkey.log" ] && { echo "-- last events:"; grep -v ' visit [0-9]*:' "$out/monkey.log" | tail -5; }
+    } >"$out.failed"
   fi
-  echo "reliability: FAILED monkey seed $1 (replay: $BIN --headless --monkey $1 --events $MONKEY_EVENTS)"
-  grep '^monkey:' "$out.stdout" || true
-  grep -v '^\[\(debug\|info\|warning\)\]' "$out.stderr" | tail -60
-  [ -f "$out/monkey.log" ] && { echo "-- last events:"; tail -5 "$out/monkey.log"; }
-  return 1
 }
-echo "== monkey: seeds ${SEEDS[*]}, $MONKEY_EVENTS events each"
-for seed in "${SEEDS[@]}"; do
-  monkey "$seed" "seed-$seed" || failures+=("monkey seed $seed")
+# Runs the queued sessions, JOBS at a time.
+pool() {
+  local running=0
+  while IFS= read -r line; do
+    # shellcheck disable=SC2086
+    monkey $line &
+    running=$((running + 1))
+    if [ "$running" -ge "$JOBS" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+  wait
+}
+
+if ! scenes=$("$BIN" --list-scenes 2>"$work/list.stderr"); then
+  echo "reliability: FAILED to list the scenes"
+  cat "$work/list.stderr"
+  exit 1
+fi
+count=$(wc -w <<<"$scenes")
+echo "== monkey: $count scenes, $SCENE_EVENTS events each from its own start; seeds ${SEEDS[*]}, $MONKEY_EVENTS events each"
+{
+  for scene in $scenes; do
+    echo "scene-$scene --monkey 1 --events $SCENE_EVENTS --start $scene --budget $SCENE_BUDGET --revisit"
+  done
+  for seed in "${SEEDS[@]}"; do
+    echo "seed-$seed --monkey $seed --events $MONKEY_EVENTS"
+  done
+  echo "replay --monkey ${SEEDS[0]} --events $MONKEY_EVENTS"
+} | pool
+
+for scene in $scenes; do
+  out="$work/scene-$scene"
+  if [ -f "$out.failed" ]; then
+    cat "$out.failed"
+    failures+=("monkey in $scene")
+  elif ! grep -qE "^monkey: events per scene.* $scene [1-9][0-9]* \(" "$out.stdout"; then
+    echo "reliability: FAILED monkey in $scene: the scene never came into play"
+    grep '^monkey:' "$out.stdout"
+    failures+=("monkey in $scene")
+  fi
 done
-if monkey "${SEEDS[0]}" "replay"; then
+echo "monkey: every scene of the catalogue for $SCENE_EVENTS events: $(( count - ${#failures[@]} )) of $count passed"
+for seed in "${SEEDS[@]}"; do
+  out="$work/seed-$seed"
+  if [ -f "$out.failed" ]; then
+    cat "$out.failed"
+    failures+=("monkey seed $seed")
+  else
+    grep -E '^monkey: (seed [0-9]+:|scenes never reached|replay digest)' "$out.stdout"
+  fi
+done
+if [ -f "$work/replay.failed" ]; then
+  cat "$work/replay.failed"
+  failures+=("monkey replay")
+else
   first=$(grep '^monkey: replay digest' "$work/seed-${SEEDS[0]}.stdout" || true)
   again=$(grep '^monkey: replay digest' "$work/replay.stdout" || true)
   if [ -z "$first" ] || [ "$first" != "$again" ]; then
     echo "reliability: FAILED replay of seed ${SEEDS[0]}: '$first' then '$again'"
     failures+=("monkey replay")
   fi
-else
-  failures+=("monkey replay")
 fi
+echo "monkey: $(( $(date +%s) - start )) s"
 
 # --- Fuzzing ----------------------------------------------------------------
 # Seeds too large to keep in the repository: nesting far deeper than any real

@@ -31,7 +31,8 @@ std::vector<engine::Node*> rootsInPlay() {
     }
     roots.push_back(running);
     if (auto* t = dynamic_cast<engine::TransitionScene*>(running)) {
-        for (engine::Node* s : {static_cast<engine::Node*>(t->getOutScene()), static_cast<engine::Node*>(t->getInScene())}) {
+        for (engine::Node* s :
+             {static_cast<engine::Node*>(t->getOutScene()), static_cast<engine::Node*>(t->getInScene())}) {
             if (s != nullptr) {
                 roots.push_back(s);
             }
@@ -122,6 +123,7 @@ Census InvariantChecker::take(bool outside) {
 }
 
 std::optional<std::string> InvariantChecker::afterEvent(long index, const std::string& scene) {
+    sampledNow_ = false;
     if (!misuse_.empty()) {
         std::string what = "misuse warning: " + misuse_.front();
         if (misuse_.size() > 1) {
@@ -152,7 +154,8 @@ std::optional<std::string> InvariantChecker::checkTree() {
             return;
         }
         const engine::Vec2 p = n->getPosition();
-        const float values[] = {p.x, p.y, n->getScaleX(), n->getScaleY(), n->getRotation(), n->getSkewX(), n->getSkewY()};
+        const float values[] = {p.x,           p.y,          n->getScaleX(), n->getScaleY(), n->getRotation(),
+                                n->getSkewX(), n->getSkewY()};
         for (float v : values) {
             if (!std::isfinite(v)) {
                 failure = "non-finite state (position " + std::to_string(p.x) + ", " + std::to_string(p.y) +
@@ -175,7 +178,7 @@ std::optional<std::string> InvariantChecker::checkCeilings(const Census& now) co
         std::size_t limit;
     };
     const Ceiling ceilings[] = {
-        {"live nodes", now.liveNodes, limits_.liveNodes},       {"running actions", now.actions, limits_.actions},
+        {"live nodes", now.liveNodes, limits_.liveNodes},          {"running actions", now.actions, limits_.actions},
         {"scheduled callbacks", now.callbacks, limits_.callbacks}, {"listeners", now.listeners, limits_.listeners},
         {"cached textures", now.textures, limits_.textures},
     };
@@ -237,8 +240,8 @@ std::optional<std::string> InvariantChecker::checkGuards() {
         return std::nullopt;
     }
     return std::string(isExitShow && !exitPopup && !watchVideo ? "isExitShow" : "isLvlComplete") +
-           " has been set for " + std::to_string(seconds) + " s of game time with no popup up that sets it: " +
-           sceneInPlayName() + " ignores every touch";
+           " has been set for " + std::to_string(seconds) +
+           " s of game time with no popup up that sets it: " + sceneInPlayName() + " ignores every touch";
 }
 
 std::optional<std::string> InvariantChecker::checkVisit(long index, const std::string& scene) {
@@ -251,6 +254,7 @@ std::optional<std::string> InvariantChecker::checkVisit(long index, const std::s
         return std::nullopt;
     }
     visitSampled_ = true;
+    sampledNow_ = true;
     const Census now = take(true);
     const int visit = ++visits_[scene];
     if (log_ != nullptr) {
@@ -268,16 +272,19 @@ std::optional<std::string> InvariantChecker::checkVisit(long index, const std::s
         std::size_t first;
         std::size_t slack;
     };
+    // The most telling first: a leaked listener also leaks its node.
     const Growth growths[] = {
-        {"nodes outside the scene", now.outsideNodes, was.outsideNodes, limits_.outsideSlack},
-        {"actions of nodes outside the scene", now.outsideActions, was.outsideActions, limits_.outsideSlack},
-        {"callbacks of nodes outside the scene", now.outsideCallbacks, was.outsideCallbacks, limits_.outsideSlack},
         {"listeners of nodes outside the scene", now.outsideListeners, was.outsideListeners, limits_.outsideSlack},
+        {"callbacks of nodes outside the scene", now.outsideCallbacks, was.outsideCallbacks, limits_.outsideSlack},
+        {"actions of nodes outside the scene", now.outsideActions, was.outsideActions, limits_.outsideSlack},
         {"cached textures", now.textures, was.textures, limits_.textureSlack},
+        {"nodes outside the scene", now.outsideNodes, was.outsideNodes, limits_.outsideSlack},
     };
     for (const Growth& g : growths) {
         if (g.now > g.first + g.slack) {
-            return std::string(g.what) + " grew from " + std::to_string(g.first) + " at visit " + std::to_string(limits_.baselineVisit) + " of " + scene + " to " + std::to_string(g.now) + " at visit " + std::to_string(visit) + "; " + counts(now);
+            return std::string(g.what) + " grew from " + std::to_string(g.first) + " at visit " +
+                   std::to_string(limits_.baselineVisit) + " to " + std::to_string(g.now) + " at visit " +
+                   std::to_string(visit) + " of " + scene + "; " + counts(now);
         }
     }
     return std::nullopt;

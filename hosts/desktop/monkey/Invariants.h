@@ -65,6 +65,9 @@ public:
     // The census of the running world; with `outside`, also what lies outside the tree.
     static Census take(bool outside);
 
+    // The last check took the census of a visit's start.
+    bool visitSampledNow() const { return sampledNow_; }
+
     // One line per visit start to `log` (may be null).
     void setLog(std::FILE* log) { log_ = log; }
 
@@ -79,6 +82,7 @@ private:
     std::vector<std::string> misuse_;
     std::string visitScene_;
     bool visitSampled_ = true;
+    bool sampledNow_ = false;
     std::map<std::string, Census> baseline_;
     std::map<std::string, int> visits_;
     const void* pendingScene_ = nullptr;  // the fade being timed, identity only

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -60,6 +61,10 @@ bool MonkeySession::run(long count) {
             summary_.failure = std::move(failure);
             logLine(i, "invariant failed: " + *summary_.failure);
             return false;
+        }
+        if (plan_.soakEvery > 0 && checker_.visitSampledNow() && visitScene_ == "LevelScreenNew") {
+            const std::size_t now = residentBytes();
+            menuResident_ = menuResident_ == 0 ? now : std::min(menuResident_, now);
         }
         if (plan_.soakEvery > 0 && (i + 1) % plan_.soakEvery == 0) {
             sampleMemory(i + 1);
@@ -164,11 +169,14 @@ void MonkeySession::steer(long index) {
 }
 
 void MonkeySession::sampleMemory(long events) {
-    const MemorySample s = host::sampleMemory(events);
+    MemorySample s = host::sampleMemory(events);
+    s.menuResidentBytes = std::exchange(menuResident_, 0);
     summary_.memory.push_back(s);
-    std::printf("monkey: soak: event %ld, resident %.1f MiB, textures %zu (%.1f MiB), scenes reached %zu of %zu\n",
-                events, static_cast<double>(s.residentBytes) / 1048576.0, s.textures,
-                static_cast<double>(s.textureBytes) / 1048576.0, reachedPlaces_, places().size());
+    std::printf(
+        "monkey: soak: event %ld, resident %.1f MiB (lowest at the level menu %.1f MiB), textures %zu (%.1f MiB), "
+        "scenes reached %zu of %zu\n",
+        events, static_cast<double>(s.residentBytes) / 1048576.0, static_cast<double>(s.menuResidentBytes) / 1048576.0,
+        s.textures, static_cast<double>(s.textureBytes) / 1048576.0, reachedPlaces_, places().size());
     std::fflush(stdout);
 }
 

@@ -84,15 +84,13 @@ engine::Node* shownWithPicture(engine::Node* root, const std::string& picture, c
 // The level whose tile leads toward `target` from the level menu (0: none).
 int levelToward(const Place& target) {
     switch (target.kind) {
-        case Place::Kind::Card:
-            return cardLevels().empty() ? 0 : cardLevels().front();
+        case Place::Kind::Card: return cardLevels().empty() ? 0 : cardLevels().front();
         case Place::Kind::Row:
             if (target.dish != 0) {
                 return target.level;  // through the food menu
             }
             return target.part <= 1 ? target.level : 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -119,8 +117,7 @@ SteerStep fromLevelMenu(LevelScreenNew& menu, const Place& target, const engine:
 }
 
 SteerStep fromFoodMenu(RecipesLevelscreen& menu, const Place& target, const engine::Rect& area) {
-    if (target.kind == Place::Kind::Row && target.dish >= 1 &&
-        target.dish <= static_cast<int>(menu.dishTiles.size())) {
+    if (target.kind == Place::Kind::Row && target.dish >= 1 && target.dish <= static_cast<int>(menu.dishTiles.size())) {
         if (auto tap = tapOn(menu.dishTiles[static_cast<std::size_t>(target.dish - 1)], area,
                              "the tile of dish " + std::to_string(target.dish))) {
             return *tap;

@@ -6,7 +6,6 @@
 #include "engine/render/TextureCache.h"
 
 namespace host {
-namespace {
 
 std::size_t residentBytes() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -20,6 +19,8 @@ std::size_t residentBytes() {
     const long page = sysconf(_SC_PAGESIZE);
     return read == 2 && page > 0 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(page) : 0;
 }
+
+namespace {
 
 // Slope of y over x by least squares.
 double slope(const std::vector<double>& x, const std::vector<double>& y) {
@@ -52,6 +53,8 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
     std::vector<double> x;
     std::vector<double> resident;
     std::vector<double> textures;
+    std::vector<double> menuX;
+    std::vector<double> menu;
     Growth g;
     for (const MemorySample& s : samples) {
         if (s.event < fromEvent) {
@@ -64,6 +67,10 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
         x.push_back(static_cast<double>(s.event));
         resident.push_back(static_cast<double>(s.residentBytes));
         textures.push_back(static_cast<double>(s.textureBytes));
+        if (s.menuResidentBytes > 0) {
+            menuX.push_back(static_cast<double>(s.event));
+            menu.push_back(static_cast<double>(s.menuResidentBytes));
+        }
     }
     if (x.size() < 2) {
         return std::nullopt;
@@ -71,6 +78,7 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
     g.samples = x.size();
     g.residentPer100k = slope(x, resident) * 100000.0;
     g.texturesPer100k = slope(x, textures) * 100000.0;
+    g.menuResidentPer100k = menu.size() >= 2 ? slope(menuX, menu) * 100000.0 : 0.0;
     return g;
 }
 

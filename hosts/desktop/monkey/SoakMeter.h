@@ -3,7 +3,9 @@
 // sampled every so many events, and their growth per 100,000 events by a
 // least-squares line through the samples taken after a given event (the
 // first visit of every scene), so that what the first visits load does not
-// count as growth.
+// count as growth. Resident memory swings by several MiB with the scene in
+// play, so it is also taken each time the level menu opens, and the lowest
+// of those in each interval is compared like with like.
 
 #include <cstddef>
 #include <optional>
@@ -16,14 +18,19 @@ struct MemorySample {
     std::size_t residentBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t textures = 0;
+    // The lowest resident memory at an opening of the level menu since the last sample (0: none).
+    std::size_t menuResidentBytes = 0;
 };
 
-// Resident memory of this process (0 where it cannot be read) and the texture cache now.
+// Resident memory of this process now (0 where it cannot be read).
+std::size_t residentBytes();
+// Resident memory and the texture cache now.
 MemorySample sampleMemory(long event);
 
 struct Growth {
-    double residentPer100k = 0.0;  // bytes per 100,000 events
-    double texturesPer100k = 0.0;  // bytes per 100,000 events
+    double residentPer100k = 0.0;      // bytes per 100,000 events
+    double menuResidentPer100k = 0.0;  // the same at the level menu (0 without two such samples)
+    double texturesPer100k = 0.0;      // bytes per 100,000 events
     long fromEvent = 0;
     long toEvent = 0;
     std::size_t samples = 0;
