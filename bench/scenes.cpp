@@ -49,6 +49,7 @@ struct SceneCase {
 constexpr SceneCase kScenes[] = {
     {"level01_rakhi_decoration", "level01_rakhi.tour", "decorated"},
     {"level03_coin_game", "level03_shopping.tour", "coins"},
+    {"level03_gift_shop", "level03_shopping.tour", "shop"},
     {"level09_temple_aarti", "level09_randalmata.tour", "aarti"},
     {"level13_supda_room", "level13_babyshower.tour", "supda"},
     {"level14_toe_wash_end", "level14_toewash.tour", "complete"},

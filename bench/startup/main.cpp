@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,17 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source + "/tests/tours")) {
         const std::string name = entry.path().stem().string();
         if (entry.path().extension() == ".tour" && name.rfind("level", 0) == 0) {
-            tours.push_back({name,
-                             {game, "--headless", "--script", entry.path().string(), "--out", (out / name).string(),
-                              "--seed", "1"}});
+            std::vector<std::string> argv = {game,    "--headless",          "--script", entry.path().string(),
+                                             "--out", (out / name).string(), "--seed",   "1"};
+            // A tour may ask for a fixture asset folder, as ctest plays it.
+            std::ifstream lines(entry.path());
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("# assets: ", 0) == 0) {
+                    argv.insert(argv.end(), {"--assets", source + "/tests/assets/" + line.substr(10)});
+                    break;
+                }
+            }
+            tours.push_back({name, argv});
         }
     }
     std::sort(tours.begin(), tours.end(), [](const Program& a, const Program& b) { return a.name < b.name; });

@@ -33,6 +33,7 @@
 #include "shopping/GiftShop.h"
 #include "shopping/JewelleryShop.h"
 #include "shopping/RitualShop.h"
+#include "shopping/ShopPaymentScreen.h"
 #include "shopping/ShoplevelScreen.h"
 
 namespace catalogue {
@@ -57,7 +58,7 @@ constexpr Row kRows[] = {
               "PanchmasiView_Bg.png"},
      .scene = &InvitationCardView::createScene},
 
-    // The street; the coin game and the shops are opened from inside the level.
+    // The street; the coin game, the shops and the payment are opened from inside the level.
     {.name = "ShoplevelScreen", .level = 3, .part = 1,
      .place = 1, .title = "BABY SHOWER \nSHOPPING", .tile = "LS_Lvl3.png",
      .hub = true, .scene = &ShoplevelScreen::createScene},
@@ -66,6 +67,7 @@ constexpr Row kRows[] = {
     {.name = "DressShop", .level = 3, .part = 4, .scene = &DressShop::createScene},
     {.name = "GiftShop", .level = 3, .part = 5, .scene = &GiftShop::createScene},
     {.name = "RitualShop", .level = 3, .part = 6, .scene = &RitualShop::createScene},
+    {.name = "ShopPaymentScreen", .level = 3, .part = 7, .scene = &ShopPaymentScreen::createScene},
 
     {.name = "ReturnGiftPackingView", .level = 4,
      .place = 5, .title = "RETURN GIFT \nPACKING", .tile = "LS_Lvl4.png",

@@ -1,18 +1,12 @@
 #pragma once
-// The gift shop: the frame with an empty stage so far.
+// The gift shop, shop 3: two pages, three baskets, 60 items at 50 to 100
+// coins.
 
-#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
+#include "shopping/ShopScene.h"
 
-class GiftShop : public ActivityScene {
+class GiftShop : public ShopScene {
 public:
-    static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.firstStep = ActivityOptions::FirstStep::None;
-        o.backKey = ActivityOptions::BackKey::Empty;
-        return o;
-    }
-
-    GiftShop() : ActivityScene(frameOptions()) {}
+    GiftShop() : ShopScene(shopping::giftShop()) {}
     static engine::Scene* createScene() { return createSceneWith<GiftShop>(); }
 };

@@ -1,18 +1,12 @@
 #pragma once
-// The jewellery shop: the frame with an empty stage so far.
+// The jewellery shop, shop 1: three pages with tables and stands, two baskets,
+// 32 items at 50 to 100 coins.
 
-#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
+#include "shopping/ShopScene.h"
 
-class JewelleryShop : public ActivityScene {
+class JewelleryShop : public ShopScene {
 public:
-    static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.firstStep = ActivityOptions::FirstStep::None;
-        o.backKey = ActivityOptions::BackKey::Empty;
-        return o;
-    }
-
-    JewelleryShop() : ActivityScene(frameOptions()) {}
+    JewelleryShop() : ShopScene(shopping::jewelleryShop()) {}
     static engine::Scene* createScene() { return createSceneWith<JewelleryShop>(); }
 };

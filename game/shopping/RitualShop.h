@@ -1,18 +1,12 @@
 #pragma once
-// The ritual shop: the frame with an empty stage so far.
+// The ritual shop, shop 4: two pages, two baskets, 38 items at 10 to 60
+// coins, five copies of item 13.
 
-#include "services/ActivityScene.h"
 #include "services/SceneFactory.h"
+#include "shopping/ShopScene.h"
 
-class RitualShop : public ActivityScene {
+class RitualShop : public ShopScene {
 public:
-    static ActivityOptions frameOptions() {
-        ActivityOptions o;
-        o.firstStep = ActivityOptions::FirstStep::None;
-        o.backKey = ActivityOptions::BackKey::Empty;
-        return o;
-    }
-
-    RitualShop() : ActivityScene(frameOptions()) {}
+    RitualShop() : ShopScene(shopping::ritualShop()) {}
     static engine::Scene* createScene() { return createSceneWith<RitualShop>(); }
 };

@@ -15,6 +15,7 @@
 #include "services/SceneChange.h"
 #include "shell/LevelScreenNew.h"
 #include "shopping/CoinsCollect.h"
+#include "shopping/ShopLabel.h"
 #include "shopping/ShopRoutes.h"
 
 using namespace engine;
@@ -52,7 +53,8 @@ void ShoplevelScreen::buildStage() {
     for (int n = 1; n <= kFronts; ++n) {
         const Vec2 spot = kFrontSpots[n - 1];
         // Fronts 1 and 3 stand before the cars, 2 and 4 behind them.
-        shopFront[n] = addSprite("DVT_Shopping_Shop_" + std::to_string(n) + ".png", spot.x, spot.y, n % 2 == 1 ? 2 : 0);
+        shopFront[n] =
+            addSprite(shopping::withNumber("DVT_Shopping_Shop_", n, ".png"), spot.x, spot.y, n % 2 == 1 ? 2 : 0);
     }
     driveCars();
 

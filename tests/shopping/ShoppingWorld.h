@@ -11,6 +11,8 @@
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "services/SceneChange.h"
+#include "services/StageSpace.h"
 #include "shopping/shoppingpopup.h"
 #include "support/ActivityWorld.h"
 
@@ -23,7 +25,10 @@ constexpr engine::Vec2 kExitNo{1148, 289};
 template <class Scene>
 class ShoppingWorld : public testing_support::ActivityWorld<Scene> {
 public:
-    ShoppingWorld() : testing_support::ActivityWorld<Scene>(3) {}
+    explicit ShoppingWorld(bool realSizes = false)
+        : testing_support::ActivityWorld<Scene>(3, realSizes ? kRealSizes : "") {}
+
+    static constexpr const char* kRealSizes = DOVETIDE_TEST_ASSETS "/shopping";
 
     // The layer of the running scene, or of the one a fade leads to.
     static engine::Node* destination() {
@@ -38,6 +43,14 @@ public:
         return layer != nullptr ? layer->getDescription() : std::string("(none)");
     }
     static bool inputOn() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
+
+    // The scene opened again in the same run (the globals as they are now):
+    // the new layer, once it runs.
+    Scene* reopen() {
+        replaceAtOnce(&Scene::createScene);
+        this->step(2);
+        return dynamic_cast<Scene*>(this->scene()->getTopLayer());
+    }
 
     // The shopping popups among `parent`'s children, in the order added.
     static std::vector<shoppingpopup*> popupsOn(const engine::Node* parent) {
@@ -61,6 +74,31 @@ public:
         }
         return out;
     }
+};
+
+// A shop on level 3, optionally with the pictures of real size of
+// tests/assets/shopping (the top bar, the gift shop's pages).
+template <class Shop>
+class ShopWorld : public ShoppingWorld<Shop> {
+public:
+    enum class Pictures { Placeholders, RealSizes };
+
+    explicit ShopWorld(Pictures pictures = Pictures::Placeholders)
+        : ShoppingWorld<Shop>(pictures == Pictures::RealSizes) {}
+
+    // Waits out the strip's entry slide.
+    void settle() { this->advance(2.1); }
+    // Where item `n`'s copy `k` is on the screen now.
+    engine::Vec2 itemPoint(int n, int k = 1) const {
+        return stage::positionIn(this->a()->itemSprites[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)],
+                                 this->a());
+    }
+    engine::Vec2 basketPoint(int b) const {
+        return stage::positionIn(this->a()->basketBacks[static_cast<std::size_t>(b)], this->a());
+    }
+    Shop* revisit() { return this->reopen(); }
+    // The finger takes copy k of item n and lets it go at `to`.
+    void carry(int n, int k, engine::Vec2 to) { this->dragTo(itemPoint(n, k), to); }
 };
 
 }  // namespace shopping_test

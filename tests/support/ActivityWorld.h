@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "services/ActivityScene.h"
@@ -105,13 +106,17 @@ private:
     std::map<int, OwnPlay> ownPlays_;
 };
 
-// The activity `Scene` running on `level` (unlocked), as the first scene.
+// The activity `Scene` running on `level` (unlocked), as the first scene;
+// pictures in `assets` (a fixture folder) come before the test assets.
 template <class Scene>
 class ActivityWorld : public ActivityPlay {
 public:
-    explicit ActivityWorld(int level) {
+    explicit ActivityWorld(int level, const std::string& assets = "") {
         whichLevel = level;
         isVideo[level] = true;
+        if (!assets.empty()) {
+            engine::FileUtils::instance().addSearchPath(assets, true);
+        }
         runScene(Scene::createScene());
         scene_ = dynamic_cast<Scene*>(scene()->getTopLayer());
         activity_ = scene_;
