@@ -106,14 +106,13 @@ void ShopPaymentScreen::qrFunc() {
         // The phone comes over the code, the line scans it; 3 s later the
         // phone takes the amount.
         qrHand->runAction(MoveTo::create(1.0f, design(636, 198)));
-        scanLine->runAction(Sequence::create(
-            DelayTime::create(1.0f), CallFunc::create([this] {
-                if (settingPanel != nullptr) {
-                    settingPanel->PlaySound(kScanSound, true);
-                }
-            }),
-            Show::create(), MoveTo::create(2.0f, design(695, 391)), Hide::create(),
-            CallFunc::create([] { setting_penal::stopAllSound(); })));
+        scanLine->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
+                                                 if (settingPanel != nullptr) {
+                                                     settingPanel->PlaySound(kScanSound, true);
+                                                 }
+                                             }),
+                                             Show::create(), MoveTo::create(2.0f, design(695, 391)), Hide::create(),
+                                             CallFunc::create([] { setting_penal::stopAllSound(); })));
         qrHand->runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] {
                                                paymentStep = 2;
                                                ShopFunc();
@@ -170,14 +169,13 @@ void ShopPaymentScreen::dragCard(const Vec2& point) {
         return;
     }
     isDragging = false;
-    paymentCard->runAction(Sequence::create(
-        MoveTo::create(1.0f, design(kCardReader.x, kCardReader.y)),
-        CallFunc::create([] { AudioEngine::instance().playEffect(kScanSound); }), DelayTime::create(0.5f),
-        CallFunc::create([this] {
-            cardMessageLabel->setString("Enter Total Amount");
-            say("Enter Total Amount");
-        }),
-        MoveBy::create(1.0f, Vec2{1366 * designScaleX, 0})));
+    paymentCard->runAction(Sequence::create(MoveTo::create(1.0f, design(kCardReader.x, kCardReader.y)),
+                                            CallFunc::create([] { AudioEngine::instance().playEffect(kScanSound); }),
+                                            DelayTime::create(0.5f), CallFunc::create([this] {
+                                                cardMessageLabel->setString("Enter Total Amount");
+                                                say("Enter Total Amount");
+                                            }),
+                                            MoveBy::create(1.0f, Vec2{1366 * designScaleX, 0})));
 }
 
 // --- The keypad ----------------------------------------------------------------

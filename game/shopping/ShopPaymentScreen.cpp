@@ -28,8 +28,8 @@ struct Note {
     Vec2 drawer;
 };
 constexpr Note kNotesTable[ShopPaymentScreen::kNotes] = {
-    {1, {336, 150}, {949, 189}},   {5, {484, 148}, {1086, 189}},  {10, {134, 158}, {736, 567}},
-    {20, {132, 313}, {1011, 565}}, {50, {415, 308}, {725, 382}},  {100, {135, 467}, {1009, 386}},
+    {1, {336, 150}, {949, 189}},   {5, {484, 148}, {1086, 189}}, {10, {134, 158}, {736, 567}},
+    {20, {132, 313}, {1011, 565}}, {50, {415, 308}, {725, 382}}, {100, {135, 467}, {1009, 386}},
     {500, {427, 467}, {736, 190}},
 };
 constexpr Vec2 kTypeBlockSpots[3] = {{349, 428}, {683, 431}, {1017, 430}};
@@ -48,10 +48,9 @@ void ShopPaymentScreen::buildStage() {
 }
 
 void ShopPaymentScreen::afterFrameInit() {
-    backgroundSprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                                     TextToSpeechController::text_To_Speech("Select Payment Option",
-                                                                                            strVocalLang);
-                                                 })));
+    backgroundSprite->runAction(Sequence::create(
+        DelayTime::create(1.0f),
+        CallFunc::create([] { TextToSpeechController::text_To_Speech("Select Payment Option", strVocalLang); })));
 }
 
 void ShopPaymentScreen::buildTypeSelect() {
@@ -71,7 +70,8 @@ void ShopPaymentScreen::addBillPanel(Layer* layer) {
     Label* title = shopping::boxedLabel("Amount Bill Payment", shopping::kShopFont, 30, Size{200, 200});
     title->setPosition(128, 309);
     billPanel->addChild(title);
-    Label* bill = shopping::boxedLabel(shopping::withNumber("$ ", TotalPayment), shopping::kShopFont, 50, Size{190, 50});
+    Label* bill =
+        shopping::boxedLabel(shopping::withNumber("$ ", TotalPayment), shopping::kShopFont, 50, Size{190, 50});
     bill->setPosition(118, 168);
     billPanel->addChild(bill);
 }

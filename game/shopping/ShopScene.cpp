@@ -163,7 +163,8 @@ void ShopScene::buildShoppingList() {
     for (int row = 0; row < kListRows; ++row) {
         const float y = 590.0f - 32.0f * static_cast<float>(row);
         addSprite("DVT_ShoppingList_CheckBox.png", 520, y, 0, shoppingListLayer);
-        const int id = row + 1 < static_cast<int>(itemIdList.size()) ? itemIdList[static_cast<std::size_t>(row + 1)] : 0;
+        const int id =
+            row + 1 < static_cast<int>(itemIdList.size()) ? itemIdList[static_cast<std::size_t>(row + 1)] : 0;
         Label* label =
             shopping::boxedLabel(shopping::withNumber("item x ", id), shopping::kShopFont, 24, Size{200, 30});
         label->setPosition(design(660, y));
@@ -256,7 +257,9 @@ bool ShopScene::isCartOpen() const { return cartLayer->getScaleX() > 0.0f; }
 
 bool ShopScene::isPaymentButtonShown() const { return goPaymentButton->getScaleX() != 0.0f; }
 
-Rect ShopScene::checkoutRect() const { return Rect{808 * designScaleX, 685 * designScaleY, 120 * designScaleX, 84 * designScaleY}; }
+Rect ShopScene::checkoutRect() const {
+    return Rect{808 * designScaleX, 685 * designScaleY, 120 * designScaleX, 84 * designScaleY};
+}
 
 Vec2 ShopScene::inStrip(const Vec2& point) const {
     return shopScrollLayer->convertToNodeSpace(convertToWorldSpace(point));

@@ -145,15 +145,15 @@ void ShopScene::cartGoodsMoved(const Vec2& point) {
     isDragging = false;
     cartGoods->setLocalZOrder(6);
     const Vec2 bag = bagBack->getPosition();
-    cartGoods->runAction(Sequence::create(
-        MoveTo::create(0.5f, bag + Vec2{0, kAboveTheBag * designScaleY}), CallFunc::create([this] {
-            // Between the bag's back and front.
-            cartGoods->setLocalZOrder(1);
-            hintLayer->HideHandHint();
-            goPaymentButton->runAction(ScaleTo::create(0.5f, 1.0f));
-            hintLayer->pressHint(0.5f, goPaymentButton->getPosition());
-        }),
-        Spawn::create(MoveTo::create(0.5f, bag), ScaleTo::create(0.5f, 0.5f))));
+    cartGoods->runAction(Sequence::create(MoveTo::create(0.5f, bag + Vec2{0, kAboveTheBag * designScaleY}),
+                                          CallFunc::create([this] {
+                                              // Between the bag's back and front.
+                                              cartGoods->setLocalZOrder(1);
+                                              hintLayer->HideHandHint();
+                                              goPaymentButton->runAction(ScaleTo::create(0.5f, 1.0f));
+                                              hintLayer->pressHint(0.5f, goPaymentButton->getPosition());
+                                          }),
+                                          Spawn::create(MoveTo::create(0.5f, bag), ScaleTo::create(0.5f, 0.5f))));
 }
 
 // --- Touch ended ---------------------------------------------------------------

@@ -78,8 +78,7 @@ struct ChoiceCase {
 };
 
 TEST(ShopPaymentScreenTest, ABlockOfTheChoiceOpensItsWayToPay) {
-    for (const ChoiceCase& c :
-         {ChoiceCase{kQrBlock, 1}, ChoiceCase{kCardBlock, 2}, ChoiceCase{kCashBlock, 3}}) {
+    for (const ChoiceCase& c : {ChoiceCase{kQrBlock, 1}, ChoiceCase{kCardBlock, 2}, ChoiceCase{kCashBlock, 3}}) {
         SCOPED_TRACE(c.type);
         PaymentWorld world(75);
         ShopPaymentScreen* s = world.screen;
@@ -120,8 +119,8 @@ TEST(ShopPaymentScreenTest, CashTakesOnlyNotesThatFitWhatIsLeftOfTheBill) {
     world.advance(0.6);
     EXPECT_EQ(s->cashCupboard->getPosition(), (Vec2{892, 378}));
     const NoteCase steps[] = {
-        {5, true, "Total Payment - $25"},  {6, false, "Total Payment - $25"}, {7, false, "Total Payment - $25"},
-        {4, true, "Total Payment - $5"},   {6, false, "Total Payment - $5"},  {2, true, "Payment Complete!"},
+        {5, true, "Total Payment - $25"}, {6, false, "Total Payment - $25"}, {7, false, "Total Payment - $25"},
+        {4, true, "Total Payment - $5"},  {6, false, "Total Payment - $5"},  {2, true, "Payment Complete!"},
     };
     int left = 75;
     for (const NoteCase& c : steps) {
