@@ -314,7 +314,19 @@ void ActivityScene::playTimedLoop(const std::string& file, bool loop, float seco
     isLoopSoundPlaying = true;
     loopSoundId = AudioEngine::instance().playEffect(file, loop);
     unschedule("resetSnd");
-    scheduleOnce([this](float) { resetSnd(); }, seconds, "resetSnd");
+    const unsigned id = loopSoundId;
+    scheduleOnce([this, id](float) { cutTimedSound(id); }, seconds, "resetSnd");
+}
+
+void ActivityScene::cutTimedSound(unsigned id) {
+    if (id == loopSoundId) {
+        resetSnd();
+        return;
+    }
+    // The timed id was taken over since (a clock's ticking): the cut stops
+    // its own effect only, and clears the flag at its time all the same.
+    isLoopSoundPlaying = false;
+    AudioEngine::instance().stopEffect(id);
 }
 
 void ActivityScene::resetSnd() {

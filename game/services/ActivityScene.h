@@ -71,7 +71,9 @@ public:
     void completeStep(int step);
 
     // --- Sound ---
-    // Plays `file` unless a timed effect plays; `resetSnd` after `seconds`.
+    // Plays `file` unless a timed effect plays; `resetSnd` after `seconds`
+    // (when `loopSoundId` was taken over meanwhile, that cut only clears the
+    // flag and stops this effect).
     void playTimedLoop(const std::string& file, bool loop, float seconds);
     // Ends the timed effect; a scene with more effects of its own stops them
     // too (the scheduled cut, a kit piece and a miss all come through here).
@@ -294,6 +296,8 @@ private:
     ActivityOptions::MissHint missHintOf(int step) const;
     ActivityOptions::DropTest dropTestNow();
     void speakOnce(int step, float delay);
+    // The scheduled cut of the timed sound `id`.
+    void cutTimedSound(unsigned id);
     void pauseForBackKey();
 
     bool runRowSuccess(const StepRow& row, const StepTool& tool, const DropTarget& target);

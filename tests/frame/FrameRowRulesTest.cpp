@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "frame/TableFixture.h"
 #include "services/Hint.h"
 
@@ -215,6 +217,25 @@ TEST(StepRowRules, UnderABeganOnlyGuardAHeldDragGoesOnUnderAPopup) {
     world.touchUp(kBlueHome);
     world.step();
     isExitShow = false;
+}
+
+TEST(StepRowRules, TheTimedSoundsCutStopsItsOwnEffectWhenItsIdWasTakenOver) {
+    TableWorld world([](TableActivity& a, StepTable& steps) { dragRow(steps, 1, "red", a.redTool, a.redTarget); });
+    TableActivity* a = world.table;
+    a->playTimedLoop("SpoonStir.mp3", true, 2.0f);
+    const unsigned stir = a->loopSoundId;
+    // A clock takes the id over for its ticking.
+    const unsigned ticking = engine::AudioEngine::instance().playEffect("Timeclock.mp3", true);
+    a->loopSoundId = ticking;
+    world.advance(2.1);
+    EXPECT_FALSE(a->isLoopSoundPlaying) << "the flag at its time";
+    EXPECT_EQ(world.audio().activeEffects().count(stir), 0u);
+    EXPECT_EQ(world.audio().activeEffects().count(ticking), 1u) << "the ticking goes on";
+    EXPECT_EQ(a->soundResets, 0);
+
+    a->playTimedLoop("SpoonStir.mp3", true, 1.0f);
+    world.advance(1.1);
+    EXPECT_EQ(a->soundResets, 1) << "its own id: the scene's reset";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ const ScaffoldCase kCases[] = {
     {"PinataCakeMaking", PinataCakeMaking::createScene, 7, false, 99, 99, false, false, PanelSkip},
     {"CakeDecoration", CakeDecoration::createScene, 7, false, 99, 99, false, false, PanelNone},
     {"GulabJamunMaking", GulabJamunMaking::createScene, 8, false, 99, 99, false, false, PanelNone},
-    {"Mohanthalview", Mohanthalview::createScene, 8, false, 99, 99, false, false, PanelNone},
+    {"Mohanthalview", Mohanthalview::createScene, 8, false, 100, 90, false, false, PanelNone},
     {"MehndiDecorationView", MehndiDecorationView::createScene, 6, true, 99, 99, true, true, PanelNone},
     {"HairWashView", HairWashView::createScene, 10, false, 99, 99, true, false, PanelNone},
     {"MakeupView", MakeupView::createScene, 11, false, 99, 99, true, true, PanelNone},

@@ -56,6 +56,15 @@ std::size_t ActivityPlay::effectsStartingWith(const std::string& prefix) const {
     return n;
 }
 
+bool ActivityPlay::effectAlive(const std::string& file) const {
+    for (const auto& [id, effect] : audio().activeEffects()) {
+        if (effect.file == file) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t ActivityPlay::hostCount(const std::string& method) const {
     std::size_t n = 0;
     for (const std::string& m : hostMethods()) {
@@ -173,6 +182,25 @@ void ActivityPlay::playRow(int step, int moves) {
         case StepRow::Gesture::Drag: dragTo(from, fingerOnTarget(step), moves); return;
         case StepRow::Gesture::Own: ADD_FAILURE() << "step " << step << " plays its own gesture"; return;
     }
+}
+
+double ActivityPlay::playRowUntilItTakes(int step) {
+    const Vec2 from = toolPoint(step);
+    if (row(step).gesture == StepRow::Gesture::Tap) {
+        tap(from);
+        return time();
+    }
+    const Vec2 to = fingerOnTarget(step);
+    touchDown(from);
+    World::step();
+    constexpr int kMoves = 30;
+    for (int i = 1; i <= kMoves && activity_->isDragging; ++i) {
+        touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(kMoves)));
+        World::step();
+    }
+    const double at = time();
+    release(to);
+    return at;
 }
 
 bool ActivityPlay::playStep(int step, double seconds) {

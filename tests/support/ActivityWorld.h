@@ -50,6 +50,8 @@ public:
 
     std::size_t effects(const std::string& file) const;
     std::size_t effectsStartingWith(const std::string& prefix) const;
+    // An effect of that file plays now.
+    bool effectAlive(const std::string& file) const;
     std::size_t hostCount(const std::string& method) const;
 
     // Down at `from`, `moves` moves along the line, the finger stays down.
@@ -77,6 +79,9 @@ public:
     // the open tool onto its target (lifted there), or a rub of `rubMoves`
     // moves over what it rubs.
     void playRow(int step, int moves = 6);
+    // The row's tap, or its drag one move a frame until the drop takes it;
+    // the clock at that moment (the finger then lifts).
+    double playRowUntilItTakes(int step);
     // Plays `step` to its end: its own play when one is given, else its row
     // as often as its placements ask; then waits (up to `seconds`) until the
     // next step is current. False when it did not move on.

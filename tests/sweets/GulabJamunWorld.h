@@ -30,27 +30,6 @@ public:
         });
         playOwn(24, [] {});
     }
-
-    // Plays the open tool's row as a finger would, one move a frame, and
-    // stops where it takes (the drop or the tap); the clock at that moment.
-    double playRowUntilItTakes(int step) {
-        const Vec2 from = toolPoint(step);
-        if (row(step).gesture == StepRow::Gesture::Tap) {
-            tap(from);
-            return time();
-        }
-        const Vec2 to = fingerOnTarget(step);
-        touchDown(from);
-        World::step();
-        constexpr int kMoves = 30;
-        for (int i = 1; i <= kMoves && a()->isDragging; ++i) {
-            touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(kMoves)));
-            World::step();
-        }
-        const double at = time();
-        release(to);
-        return at;
-    }
 };
 
 }  // namespace sweets_test

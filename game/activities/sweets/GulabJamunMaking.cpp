@@ -3,6 +3,7 @@
 #include <string>
 
 #include "activities/sweets/CakeStage.h"
+#include "activities/sweets/SweetsMoves.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animation.h"
@@ -14,13 +15,13 @@
 
 using namespace engine;
 using cake::StageScale;
+using sweets::kOffLeft;
+using sweets::kOffRight;
+using sweets::leave;
+using sweets::play;
+using sweets::tiltOnto;
 
 namespace {
-
-constexpr float kOffRight = 1.0f;
-constexpr float kOffLeft = -1.0f;
-
-void play(const char* file, bool loop = false) { AudioEngine::instance().playEffect(file, loop); }
 
 void stopAllSounds() { AudioEngine::instance().stopAllEffects(); }
 
@@ -32,13 +33,6 @@ FiniteTimeAction* stirPath(ActivityScene& dish, std::initializer_list<Vec2> poin
     }
     return Repeat::create(Sequence::create(legs), times);
 }
-
-FiniteTimeAction* tiltOnto(float seconds, Vec2 to, float degrees) {
-    return Spawn::create(RotateTo::create(seconds, degrees), MoveTo::create(seconds, to));
-}
-
-// A move of 0.5 s to `by` plain units beside `from`.
-FiniteTimeAction* leave(Vec2 from, float by) { return MoveTo::create(0.5f, from + Vec2{by, 0.0f}); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "activities/sweets/CakeStage.h"
 #include "activities/sweets/GulabJamunMaking.h"
+#include "activities/sweets/SweetsMoves.h"
 #include "activities/sweets/SyrupPan.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,6 +17,9 @@
 #include "services/Hint.h"
 
 using namespace engine;
+using sweets::leave;
+using sweets::play;
+using sweets::tiltOnto;
 
 namespace {
 
@@ -32,14 +36,6 @@ StepHint arrowAt(StagePoint at) {
 StepHint arrowOver(Node* node, float above = 0.0f) { return arrowAt(StagePoint::of(node, {0.0f, above})); }
 
 StepHint pressOn(Node* node) { return StepHint::press(StagePoint::of(node)); }
-
-void play(const char* file, bool loop = false) { AudioEngine::instance().playEffect(file, loop); }
-
-FiniteTimeAction* tiltOnto(float seconds, Vec2 to, float degrees) {
-    return Spawn::create(RotateTo::create(seconds, degrees), MoveTo::create(seconds, to));
-}
-
-FiniteTimeAction* leave(Vec2 from, float by) { return MoveTo::create(0.5f, from + Vec2{by, 0.0f}); }
 
 }  // namespace
 

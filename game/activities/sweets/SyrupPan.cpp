@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "activities/sweets/SweetsMoves.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Sprite.h"
@@ -29,8 +30,6 @@ void burst(ActivityScene& dish, const Node* at, float delay) {
     }
 }
 
-FiniteTimeAction* leaveFrom(Vec2 droppedAt) { return MoveTo::create(0.5f, droppedAt + Vec2{kLeaveBy, 0.0f}); }
-
 }  // namespace
 
 void spoonSugar(ActivityScene& dish, Sprite* spoon, Sprite* inSpoon, Sprite* inPan, Vec2 pourAt, Then then) {
@@ -47,7 +46,7 @@ void spoonSugar(ActivityScene& dish, Sprite* spoon, Sprite* inSpoon, Sprite* inP
     };
     spoon->runAction(Sequence::create(MoveTo::create(0.5f, dish.design(pourAt.x, pourAt.y)),
                                       CallFunc::create(std::move(poured)), DelayTime::create(1.0f),
-                                      leaveFrom(droppedAt)));
+                                      leave(droppedAt, kLeaveBy)));
 }
 
 void pourWater(ActivityScene& dish, Sprite* jug, Sprite* water, Vec2 pourAt, Then then) {
@@ -64,7 +63,7 @@ void pourWater(ActivityScene& dish, Sprite* jug, Sprite* water, Vec2 pourAt, The
     };
     jug->runAction(Sequence::create(
         Spawn::create(RotateTo::create(0.5f, 0.0f), MoveTo::create(0.5f, dish.design(pourAt.x, pourAt.y))),
-        CallFunc::create(std::move(poured)), DelayTime::create(0.9f), leaveFrom(droppedAt)));
+        CallFunc::create(std::move(poured)), DelayTime::create(0.9f), leave(droppedAt, kLeaveBy)));
 }
 
 }  // namespace sweets
