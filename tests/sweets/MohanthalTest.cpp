@@ -26,13 +26,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<std::string> expectedTexts() {
-    return {"Add besan flour into bowl", "Add milk into bowl", "Add oil", "stir the mixture",
-            "add mixture in stainer", "stain the mixture", "add ghee in pan", "Turn on stove button",
-            "Add besan into the pan", "bake besan into ghee", "Add milk into bowl;", "stir milk into pan",
-            "Turn off stove button", "Take pan mixture into dish", "Add some sugar into pan", "Add water",
-            "stir sugar and water", "Turn on stove button", "add food color in mixture",
-            "add baked besan into food color", "stir the mixture", "turn off the stove button",
-            "take mixture into tray", "spread the mixture into tray", "Dry the mixture", "Cut the pieces",
+    return {"Add besan flour into bowl", "Add milk into bowl", "Add oil", "stir the mixture", "add mixture in stainer",
+            "stain the mixture", "add ghee in pan", "Turn on stove button", "Add besan into the pan",
+            "bake besan into ghee", "Add milk into bowl;", "stir milk into pan", "Turn off stove button",
+            "Take pan mixture into dish", "Add some sugar into pan", "Add water", "stir sugar and water",
+            "Turn on stove button", "add food color in mixture", "add baked besan into food color", "stir the mixture",
+            "turn off the stove button", "take mixture into tray", "spread the mixture into tray", "Dry the mixture",
+            "Cut the pieces",
             // The serving and the end say an empty text.
             "", ""};
 }

@@ -62,9 +62,12 @@ StepRow& Mohanthalview::switchRow(int step, const char* text, bool turnsOn) {
     StepRow& row = stepTable().add(step, text);
     row.gesture = Gesture::Tap;
     // Neither its opacity nor an idle background is asked; its state is.
-    row.tools = {
-        {.id = step, .node = stoveSwitch, .needsLive = false, .markedUsed = false, .waitsForIdle = false,
-         .pickSound = std::string{}}};
+    row.tools = {{.id = step,
+                  .node = stoveSwitch,
+                  .needsLive = false,
+                  .markedUsed = false,
+                  .waitsForIdle = false,
+                  .pickSound = std::string{}}};
     row.plan = SuccessPlan::own();
     row.onSuccess = [this, turnsOn, step](const StepDrop&) { switchStove(turnsOn, step); };
     row.hint = StepHint::round(StagePoint::of(stoveSwitch));
@@ -76,7 +79,9 @@ StepRow& Mohanthalview::switchRow(int step, const char* text, bool turnsOn) {
 void Mohanthalview::describeBatterSteps() {
     auto at = [this](Vec2 p) { return StagePoint::at(design(p.x, p.y)); };
     auto home = [this](Vec2 p) { return design(p.x, p.y); };
-    auto slide = [this](Node* node, Vec2 to, float delay) { return Arrival::slide(node, design(to.x, to.y), 0.5f, delay); };
+    auto slide = [this](Node* node, Vec2 to, float delay) {
+        return Arrival::slide(node, design(to.x, to.y), 0.5f, delay);
+    };
     const StagePoint marker = StagePoint::of(dropMarker);
 
     StepRow& flour = dragRow(1, "Add besan flour into bowl", flourSpoon, home(kSpoonHome));
@@ -86,12 +91,12 @@ void Mohanthalview::describeBatterSteps() {
     flour.onSuccess = [this](const StepDrop&) {
         cake::after(dropMarker, 0.5f, [] { AudioEngine::instance().playEffect("add flour.mp3"); });
         flourInBowl->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, 1.0f)));
-        flourSpoon->runAction(Sequence::create(MoveBy::create(0.5f, Vec2{0.0f, -10.0f}), FadeOut::create(0.3f),
-                                               CallFunc::create([this] {
-                                                   flourBowl->setVisible(false);
-                                                   burst(mixingBowlBack, 0.2f);
-                                                   completeStep(1);
-                                               })));
+        flourSpoon->runAction(
+            Sequence::create(MoveBy::create(0.5f, Vec2{0.0f, -10.0f}), FadeOut::create(0.3f), CallFunc::create([this] {
+                                 flourBowl->setVisible(false);
+                                 burst(mixingBowlBack, 0.2f);
+                                 completeStep(1);
+                             })));
         holdGate(0.5f);
     };
     flour.hint = StepHint::oneWay(at(kSpoonHome), marker);
@@ -100,9 +105,7 @@ void Mohanthalview::describeBatterSteps() {
     StepRow& milk = dragRow(2, "Add milk into bowl", milkJug, home(kMilkJugHome));
     milk.tools[0].useProbe = true;
     milk.tools[0].probeOffset = {-50, -40};
-    milk.onSuccess = [this](const StepDrop&) {
-        pourMilk(milkInBowl, design(kMilkJugPourPos.x, kMilkJugPourPos.y), 2);
-    };
+    milk.onSuccess = [this](const StepDrop&) { pourMilk(milkInBowl, design(kMilkJugPourPos.x, kMilkJugPourPos.y), 2); };
     milk.bringIn = {slide(milkJug, kMilkJugHome, 0.5f)};
     milk.hint = StepHint::oneWay(at(kMilkJugHome), marker);
     milk.nextDelay = 0.2f;
@@ -181,7 +184,9 @@ void Mohanthalview::describeBatterSteps() {
 void Mohanthalview::describeRoastingSteps() {
     auto at = [this](Vec2 p) { return StagePoint::at(design(p.x, p.y)); };
     auto home = [this](Vec2 p) { return design(p.x, p.y); };
-    auto slide = [this](Node* node, Vec2 to, float delay) { return Arrival::slide(node, design(to.x, to.y), 0.5f, delay); };
+    auto slide = [this](Node* node, Vec2 to, float delay) {
+        return Arrival::slide(node, design(to.x, to.y), 0.5f, delay);
+    };
     const StagePoint marker = StagePoint::of(dropMarker);
 
     StepRow& ghee = dragRow(7, "add ghee in pan", gheeSpoon, home(kGheeSpoonHome));
@@ -194,7 +199,8 @@ void Mohanthalview::describeRoastingSteps() {
     };
     ghee.onSuccess = [this](const StepDrop&) { pourGhee(); };
     ghee.onEntry = [this] {
-        stainer->runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.5f, Vec2{cake::kOffStage, 0.0f})));
+        stainer->runAction(
+            Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.5f, Vec2{cake::kOffStage, 0.0f})));
         for (Sprite* part : {dish, dishContent}) {
             part->setOpacity(255);
             part->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, dishAside())));
@@ -247,7 +253,9 @@ void Mohanthalview::describeRoastingSteps() {
     switchRow(13, "Turn off stove button", false);
 
     StepRow& toDish = dragRow(14, "Take pan mixture into dish", pan, home(kPanLaterHome));
-    toDish.onSuccess = [this](const StepDrop&) { pourPan("put.mp3", 0.7f, design(kPanLaterHome.x, kPanLaterHome.y), dishAside(), 14); };
+    toDish.onSuccess = [this](const StepDrop&) {
+        pourPan("put.mp3", 0.7f, design(kPanLaterHome.x, kPanLaterHome.y), dishAside(), 14);
+    };
     toDish.onEntry = [this] {
         pan->setAnchorPoint(Vec2{0.0f, 1.0f});
         pan->setTexture("MT_Pan2.png");
@@ -273,7 +281,9 @@ void Mohanthalview::describeRoastingSteps() {
 void Mohanthalview::describeSyrupSteps() {
     auto at = [this](Vec2 p) { return StagePoint::at(design(p.x, p.y)); };
     auto home = [this](Vec2 p) { return design(p.x, p.y); };
-    auto slide = [this](Node* node, Vec2 to, float delay) { return Arrival::slide(node, design(to.x, to.y), 0.5f, delay); };
+    auto slide = [this](Node* node, Vec2 to, float delay) {
+        return Arrival::slide(node, design(to.x, to.y), 0.5f, delay);
+    };
     const StagePoint marker = StagePoint::of(dropMarker);
 
     StepRow& sugar = dragRow(15, "Add some sugar into pan", sugarSpoon, sugarSpoonHome());
@@ -358,7 +368,9 @@ void Mohanthalview::describeSyrupSteps() {
 void Mohanthalview::describeTraySteps() {
     auto at = [this](Vec2 p) { return StagePoint::at(design(p.x, p.y)); };
     auto home = [this](Vec2 p) { return design(p.x, p.y); };
-    auto slide = [this](Node* node, Vec2 to, float delay) { return Arrival::slide(node, design(to.x, to.y), 0.5f, delay); };
+    auto slide = [this](Node* node, Vec2 to, float delay) {
+        return Arrival::slide(node, design(to.x, to.y), 0.5f, delay);
+    };
     const StagePoint marker = StagePoint::of(dropMarker);
 
     StepRow& toTray = dragRow(23, "take mixture into tray", pan, home(kPanLaterHome));

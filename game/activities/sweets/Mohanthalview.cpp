@@ -14,12 +14,12 @@
 #include "services/StageSpace.h"
 
 using namespace engine;
+using cake::StageScale;
 using sweets::kOffLeft;
 using sweets::kOffRight;
 using sweets::leave;
 using sweets::play;
 using sweets::tiltOnto;
-using cake::StageScale;
 
 ActivityOptions Mohanthalview::frameOptions() {
     ActivityOptions o;
@@ -66,7 +66,9 @@ const kit::ClockValues& Mohanthalview::clockValues() {
 
 void Mohanthalview::buildStage() {
     auto add = [this](const std::string& file, Vec2 at, int z, StageScale scale, float side = 0.0f,
-                      Node* parent = nullptr) { return cake::addStageSprite(*this, file, at.x, at.y, z, scale, side, parent); };
+                      Node* parent = nullptr) {
+        return cake::addStageSprite(*this, file, at.x, at.y, z, scale, side, parent);
+    };
     const StageScale s = StageScale::design();
     const StageScale one = StageScale::plain(1.0f);
     const StageScale none = StageScale::plain(0.0f);
@@ -220,11 +222,12 @@ void Mohanthalview::pourDish(const char* sound, float soundAfterSeconds, const c
     const Vec2 pourAt = design(kDishPourPos.x, kDishPourPos.y);
     dish->setOpacity(254);
     sweets::playAfter(dropMarker, soundAfterSeconds, sound);
-    dish->runAction(Sequence::create({DelayTime::create(0.2f), MoveTo::create(0.5f, pourAt), DelayTime::create(2.0f),
-                                      leave(droppedAt, 1800.0f), CallFunc::create([this, step] { completeStep(step); })}));
-    dishContent->runAction(Sequence::create({DelayTime::create(0.2f), MoveTo::create(0.5f, pourAt),
-                                             DelayTime::create(0.2f), MoveTo::create(0.5f, panMixture->getPosition()),
-                                             FadeOut::create(0.5f)}));
+    dish->runAction(
+        Sequence::create({DelayTime::create(0.2f), MoveTo::create(0.5f, pourAt), DelayTime::create(2.0f),
+                          leave(droppedAt, 1800.0f), CallFunc::create([this, step] { completeStep(step); })}));
+    dishContent->runAction(
+        Sequence::create({DelayTime::create(0.2f), MoveTo::create(0.5f, pourAt), DelayTime::create(0.2f),
+                          MoveTo::create(0.5f, panMixture->getPosition()), FadeOut::create(0.5f)}));
     std::vector<FiniteTimeAction*> comesUp{DelayTime::create(1.4f)};
     if (mixturePicture != nullptr) {
         const std::string picture = mixturePicture;
@@ -242,8 +245,9 @@ void Mohanthalview::pourPan(const char* sound, float soundAfterSeconds, Vec2 pan
     pan->setOpacity(254);
     sweets::playAfter(dropMarker, soundAfterSeconds, sound);
     cake::after(tipProbe, 1.0f, [this] { pan->setTexture("VDH_Pan.png"); });
-    pan->runAction(Sequence::create({DelayTime::create(0.1f), tiltOnto(0.5f, design(kPanPourPos.x, kPanPourPos.y), 5.0f),
-                                     DelayTime::create(0.9f), tiltOnto(0.5f, panGoesTo, 0.0f)}));
+    pan->runAction(
+        Sequence::create({DelayTime::create(0.1f), tiltOnto(0.5f, design(kPanPourPos.x, kPanPourPos.y), 5.0f),
+                          DelayTime::create(0.9f), tiltOnto(0.5f, panGoesTo, 0.0f)}));
     std::vector<FiniteTimeAction*> slides{DelayTime::create(1.0f), Show::create(), MoveTo::create(0.5f, mixtureTo)};
     if (step == 14) {
         // Gone at once onto the dish, where the spread takes its place.
@@ -275,19 +279,20 @@ void Mohanthalview::tiltBowl() {
          MoveTo::create(0.5f, design(kBatterTiltPos.x, kBatterTiltPos.y)), DelayTime::create(0.3f),
          Spawn::create(JumpBy::create(0.5f, Vec2{}, 100.0f, 1), MoveTo::create(0.5f, stainerContent->getPosition())),
          FadeOut::create(0.5f)}));
-    stainerContent->runAction(Sequence::create({DelayTime::create(2.1f), ScaleTo::create(0.5f, 1.0f),
-                                                CallFunc::create([this] {
-                                                    burst(stainerContent, 0.3f);
-                                                    completeStep(5);
-                                                })}));
+    stainerContent->runAction(
+        Sequence::create({DelayTime::create(2.1f), ScaleTo::create(0.5f, 1.0f), CallFunc::create([this] {
+                              burst(stainerContent, 0.3f);
+                              completeStep(5);
+                          })}));
 }
 
 void Mohanthalview::strain() {
     play("add flour.mp3");
     stainer->setOpacity(254);
-    stainer->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.5f, Vec2{-20.0f, 0.0f}),
-                                                       MoveBy::create(0.5f, Vec2{20.0f, 0.0f})),
-                                      2));
+    stainer->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.5f, Vec2{-20.0f, 0.0f}),
+                                        MoveBy::create(0.5f, Vec2{20.0f, 0.0f})),
+                       2));
     stainerContent->runAction(Sequence::create(DelayTime::create(0.3f), FadeOut::create(2.0f)));
     dishContent->runAction(Sequence::create({DelayTime::create(0.3f), FadeIn::create(2.0f), CallFunc::create([this] {
                                                  burst(dish, 0.2f);
@@ -301,13 +306,13 @@ void Mohanthalview::pourGhee() {
         {MoveTo::create(0.3f, design(802, 425)), DelayTime::create(2.0f), MoveTo::create(0.5f, design(1187, 377)),
          MoveTo::create(0.5f, Vec2{1187.0f * designScaleX + cake::kOffStage, 377.0f * designScaleY})}));
     gheeInPan->runAction(Sequence::create(DelayTime::create(0.3f), FadeIn::create(2.0f)));
-    gheeBowl->runAction(Sequence::create(
-        {DelayTime::create(2.8f),
-         MoveTo::create(0.5f, Vec2{1080.0f * designScaleX + cake::kOffStage, 303.0f * designScaleY}),
-         CallFunc::create([this] {
-             stopLoop();
-             completeStep(7);
-         })}));
+    gheeBowl->runAction(
+        Sequence::create({DelayTime::create(2.8f),
+                          MoveTo::create(0.5f, Vec2{1080.0f * designScaleX + cake::kOffStage, 303.0f * designScaleY}),
+                          CallFunc::create([this] {
+                              stopLoop();
+                              completeStep(7);
+                          })}));
     holdGate(2.8f);
     burst(gheeInPan, 2.3f);
 }
@@ -460,8 +465,9 @@ void Mohanthalview::endPanStir(Node* at, bool toHome, bool cutsSound, int step) 
     endDrag();
     burst(at, 0.2f);
     panSpoon->setOpacity(254);
-    panSpoon->runAction(toHome ? static_cast<FiniteTimeAction*>(MoveTo::create(0.5f, design(kPanSpoonHome.x, kPanSpoonHome.y)))
-                               : MoveBy::create(0.5f, Vec2{2 * cake::kOffStage, 0.0f}));
+    panSpoon->runAction(
+        toHome ? static_cast<FiniteTimeAction*>(MoveTo::create(0.5f, design(kPanSpoonHome.x, kPanSpoonHome.y)))
+               : MoveBy::create(0.5f, Vec2{2 * cake::kOffStage, 0.0f}));
     cake::after(tipProbe, 0.7f, [this, cutsSound, step] {
         if (cutsSound) {
             stopLoop();
@@ -489,7 +495,8 @@ void Mohanthalview::colourSyrup() {
 
 void Mohanthalview::runClock() {
     gasStove->runAction(Sequence::create(
-        DelayTime::create(0.7f), MoveTo::create(0.5f, design(kStoveHome.x, kStoveHome.y) + Vec2{1.5f * cake::kOffStage, 0.0f})));
+        DelayTime::create(0.7f),
+        MoveTo::create(0.5f, design(kStoveHome.x, kStoveHome.y) + Vec2{1.5f * cake::kOffStage, 0.0f})));
     stoveSwitch->setOpacity(0);
     stoveSwitch->setScale(0.0f);
     clock.run(
@@ -514,7 +521,8 @@ void Mohanthalview::cut() {
         }
         path.push_back(cutSound());
         path.push_back(MoveTo::create(1.0f, cutPoint(2 * k)));
-        path.push_back(cutDone(cutLines[static_cast<std::size_t>(k - 1)], "MT_DottedLines" + std::to_string(k) + "_2.png"));
+        path.push_back(
+            cutDone(cutLines[static_cast<std::size_t>(k - 1)], "MT_DottedLines" + std::to_string(k) + "_2.png"));
     }
     path.push_back(CallFunc::create([this] {
         for (Sprite* line : crossCutLines) {
@@ -560,26 +568,28 @@ DropTarget Mohanthalview::targetOfStep(int step, int toolId) {
 void Mohanthalview::serve() {
     holdGate(0.55f);
     cutCount = std::min(cutCount + 1, kPieces);
-    panSpoon->runAction(Sequence::create(DelayTime::create(0.53f), MoveTo::create(0.5f, design(kServeHome.x, kServeHome.y))));
+    panSpoon->runAction(
+        Sequence::create(DelayTime::create(0.53f), MoveTo::create(0.5f, design(kServeHome.x, kServeHome.y))));
     pieceOnSpoon->runAction(Sequence::create(DelayTime::create(0.01f), Hide::create()));
     Sprite* piece = pieces[static_cast<std::size_t>(cutCount - 1)];
     const bool last = cutCount == kPieces;
-    piece->runAction(Sequence::create({DelayTime::create(0.01f), ScaleTo::create(0.5f, 1.0f), CallFunc::create([this, last] {
-                                           if (!last) {
-                                               return;
-                                           }
-                                           for (Sprite* p : pieces) {
-                                               p->setVisible(false);
-                                           }
-                                           wholeMohanthal->setVisible(true);
-                                           for (Sprite* line : cutLines) {
-                                               line->setVisible(false);
-                                           }
-                                           for (Sprite* line : crossCutLines) {
-                                               line->setVisible(false);
-                                           }
-                                           completeStep(kServeStep);
-                                       })}));
+    piece->runAction(
+        Sequence::create({DelayTime::create(0.01f), ScaleTo::create(0.5f, 1.0f), CallFunc::create([this, last] {
+                              if (!last) {
+                                  return;
+                              }
+                              for (Sprite* p : pieces) {
+                                  p->setVisible(false);
+                              }
+                              wholeMohanthal->setVisible(true);
+                              for (Sprite* line : cutLines) {
+                                  line->setVisible(false);
+                              }
+                              for (Sprite* line : crossCutLines) {
+                                  line->setVisible(false);
+                              }
+                              completeStep(kServeStep);
+                          })}));
 }
 
 void Mohanthalview::putPieceBack() {
