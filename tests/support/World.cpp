@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -89,7 +91,15 @@ void World::step(int frames, float dt) {
 void World::advance(double seconds) {
     const double end = director().getTotalTime() + seconds - 1e-9;
     while (director().getTotalTime() < end) {
+        const double before = director().getTotalTime();
         director().mainLoop(kFrame);
+        // A stopped loop (the game ended itself, or went to the background)
+        // keeps its clock: waiting on it would never end.
+        if (director().getTotalTime() <= before) {
+            ADD_FAILURE() << "the game's clock stopped at " << before << " s while the test waited until " << end
+                          << " s";
+            return;
+        }
     }
 }
 
