@@ -241,6 +241,21 @@ TEST(MonkeyInvariants, GrowthAcrossRepeatedVisitsFails) {
                  director().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, keptNode(kept));
              }
          }},
+        {"listeners in play",
+         [](engine::Layer* stage, Leftovers&, int visit) {
+             for (int i = 0; i < 10 * visit; ++i) {
+                 engine::Node* n = engine::Node::create();
+                 stage->addChild(n);
+                 director().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+                     engine::EventListenerKeyboard::create(), n);
+             }
+         }},
+        {"nodes in play",
+         [](engine::Layer* stage, Leftovers&, int visit) {
+             for (int i = 0; i < 10 * visit; ++i) {
+                 stage->addChild(engine::Node::create());
+             }
+         }},
         {"cached textures",
          [](engine::Layer*, Leftovers& kept, int visit) {
              for (int i = 0; i < 3; ++i) {

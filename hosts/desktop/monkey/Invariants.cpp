@@ -279,6 +279,11 @@ std::optional<std::string> InvariantChecker::checkVisit(long index, const std::s
         {"actions of nodes outside the scene", now.outsideActions, was.outsideActions, limits_.outsideSlack},
         {"cached textures", now.textures, was.textures, limits_.textureSlack},
         {"nodes outside the scene", now.outsideNodes, was.outsideNodes, limits_.outsideSlack},
+        // What is in play differs a little with the globals a visit starts from
+        // (a page, a shape chosen before) and with how far into it the sample is.
+        {"listeners in play", now.listeners - now.outsideListeners, was.listeners - was.outsideListeners,
+         limits_.outsideSlack + (was.listeners - was.outsideListeners) / 4},
+        {"nodes in play", now.treeNodes, was.treeNodes, limits_.outsideSlack + was.treeNodes / 4},
     };
     for (const Growth& g : growths) {
         if (g.now > g.first + g.slack) {

@@ -6,7 +6,8 @@
 //   - at each visit of a scene, once the scene before it is released, what
 //     lies outside the scene tree (nodes, and actions, callbacks and
 //     listeners of nodes not in play) and the cached textures no more than
-//     at the scene's second visit, give or take a small slack;
+//     at the scene's second visit, give or take a small slack, and the nodes
+//     and listeners in play within a quarter of it;
 //   - no scene change pending or fading for more than a few seconds of game time;
 //   - no popup guard (`isExitShow`, `isLvlComplete`) left set for more than
 //     a few seconds with no popup up that sets it: the scene would ignore
