@@ -20,10 +20,13 @@ namespace {
 TEST(MonkeySoak, GrowthIsTheSlopeOfTheSamplesAfterTheGivenEvent) {
     std::vector<host::MemorySample> samples;
     // A jump while the first visits load, then 50 KiB per 10,000 events.
-    samples.push_back({10000, 100u << 20, 0, 0});
-    samples.push_back({20000, 180u << 20, 4u << 20, 40});
+    samples.push_back({10000, 100u << 20, 60u << 20, 0, 0, 0});
+    samples.push_back({20000, 180u << 20, 90u << 20, 4u << 20, 40, 80u << 20});
     for (long e = 30000; e <= 100000; e += 10000) {
-        samples.push_back({e, (180u << 20) + static_cast<std::size_t>((e - 20000) / 10000) * 51200u, 4u << 20, 40});
+        const std::size_t grown = static_cast<std::size_t>((e - 20000) / 10000) * 51200u;
+        // The heap at the level menu only every other sample, growing half as fast.
+        const std::size_t menu = e % 20000 == 0 ? (80u << 20) + grown / 2 : 0;
+        samples.push_back({e, (180u << 20) + grown, 90u << 20, 4u << 20, 40, menu});
     }
     const std::optional<host::Growth> g = host::growthAfter(samples, 20000);
     ASSERT_TRUE(g.has_value());
@@ -31,6 +34,8 @@ TEST(MonkeySoak, GrowthIsTheSlopeOfTheSamplesAfterTheGivenEvent) {
     EXPECT_EQ(g->toEvent, 100000);
     EXPECT_EQ(g->samples, 9u);
     EXPECT_NEAR(g->residentPer100k, 512000.0, 1.0);
+    EXPECT_NEAR(g->heapPer100k, 0.0, 1e-6);
+    EXPECT_NEAR(g->menuHeapPer100k, 256000.0, 1.0);
     EXPECT_NEAR(g->texturesPer100k, 0.0, 1e-6);
 
     // From the start the load counts as growth.
@@ -39,12 +44,18 @@ TEST(MonkeySoak, GrowthIsTheSlopeOfTheSamplesAfterTheGivenEvent) {
     EXPECT_FALSE(host::growthAfter({}, 0).has_value());
 }
 
-TEST(MonkeySoak, SampleReadsResidentMemoryAndTheTextureCache) {
+TEST(MonkeySoak, SampleReadsResidentMemoryTheHeapAndTheTextureCache) {
     testing_support::World world;
     const host::MemorySample before = host::sampleMemory(7);
     EXPECT_EQ(before.event, 7);
     EXPECT_GT(before.residentBytes, 1u << 20);
+    EXPECT_GT(before.heapBytes, 0u);
     EXPECT_EQ(before.textures, 0u);
+    {
+        // 32 MiB held shows in the heap in use.
+        std::vector<char> block(32u << 20, 'x');
+        EXPECT_GE(host::heapInUse(), before.heapBytes + (31u << 20)) << block[block.size() / 2];
+    }
     const std::string path = world.writablePath() + "sample.png";
     ASSERT_TRUE(engine::Image(8, 8, std::vector<std::uint8_t>(256, 90), false).savePng(path));
     ASSERT_NE(engine::TextureCache::instance().addImage(path), nullptr);

@@ -118,11 +118,12 @@ void printSoak(const MonkeySummary& s) {
     }
     const double mib = 1048576.0;
     std::printf(
-        "monkey: soak: growth per 100,000 events from event %ld to %ld (%zu samples%s): resident %+.2f MiB, "
-        "at the level menu %+.2f MiB, textures %+.2f MiB (goal: under 1 MiB at the level menu: %s)\n",
+        "monkey: soak: growth per 100,000 events from event %ld to %ld (%zu samples%s): resident %+.2f MiB, heap in "
+        "use %+.2f MiB, heap at the level menu %+.2f MiB, textures %+.2f MiB (goal: heap at the level menu under "
+        "1 MiB: %s)\n",
         g->fromEvent, g->toEvent, g->samples, s.allReachedAt >= 0 ? ", after the first visit of every scene" : "",
-        g->residentPer100k / mib, g->menuResidentPer100k / mib, g->texturesPer100k / mib,
-        g->menuResidentPer100k < mib ? "yes" : "no");
+        g->residentPer100k / mib, g->heapPer100k / mib, g->menuHeapPer100k / mib, g->texturesPer100k / mib,
+        g->menuHeapPer100k < mib ? "yes" : "no");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ bool MonkeySession::run(long count) {
             return false;
         }
         if (plan_.soakEvery > 0 && checker_.visitSampledNow() && visitScene_ == "LevelScreenNew") {
-            const std::size_t now = residentBytes();
-            menuResident_ = menuResident_ == 0 ? now : std::min(menuResident_, now);
+            const std::size_t now = heapInUse();
+            menuHeap_ = menuHeap_ == 0 ? now : std::min(menuHeap_, now);
         }
         if (plan_.soakEvery > 0 && (i + 1) % plan_.soakEvery == 0) {
             sampleMemory(i + 1);
@@ -170,13 +170,15 @@ void MonkeySession::steer(long index) {
 
 void MonkeySession::sampleMemory(long events) {
     MemorySample s = host::sampleMemory(events);
-    s.menuResidentBytes = std::exchange(menuResident_, 0);
+    s.menuHeapBytes = std::exchange(menuHeap_, 0);
     summary_.memory.push_back(s);
+    const double mib = 1048576.0;
     std::printf(
-        "monkey: soak: event %ld, resident %.1f MiB (lowest at the level menu %.1f MiB), textures %zu (%.1f MiB), "
-        "scenes reached %zu of %zu\n",
-        events, static_cast<double>(s.residentBytes) / 1048576.0, static_cast<double>(s.menuResidentBytes) / 1048576.0,
-        s.textures, static_cast<double>(s.textureBytes) / 1048576.0, reachedPlaces_, places().size());
+        "monkey: soak: event %ld, resident %.1f MiB, heap in use %.1f MiB (lowest at the level menu %.1f MiB), "
+        "textures %zu (%.1f MiB), scenes reached %zu of %zu\n",
+        events, static_cast<double>(s.residentBytes) / mib, static_cast<double>(s.heapBytes) / mib,
+        static_cast<double>(s.menuHeapBytes) / mib, s.textures, static_cast<double>(s.textureBytes) / mib,
+        reachedPlaces_, places().size());
     std::fflush(stdout);
 }
 

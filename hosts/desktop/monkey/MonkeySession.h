@@ -116,7 +116,7 @@ private:
     const Place* target_ = nullptr;  // while steering
     long steerEvents_ = 0;
     std::size_t reachedPlaces_ = 0;
-    std::size_t menuResident_ = 0;  // the soak's lowest at the level menu since its last sample
+    std::size_t menuHeap_ = 0;  // the soak's lowest heap at the level menu since its last sample
 };
 
 }  // namespace host

@@ -1,11 +1,23 @@
 #include "monkey/SoakMeter.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 
 #include "engine/render/TextureCache.h"
 
+// Present only in sanitizer builds; a weak reference stays null elsewhere.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace host {
+
+std::size_t heapInUse() {
+    if (__sanitizer_get_current_allocated_bytes != nullptr) {
+        return __sanitizer_get_current_allocated_bytes();
+    }
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 std::size_t residentBytes() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -46,12 +58,13 @@ double slope(const std::vector<double>& x, const std::vector<double>& y) {
 
 MemorySample sampleMemory(long event) {
     const engine::TextureCache::Usage usage = engine::TextureCache::instance().getUsage();
-    return {event, residentBytes(), usage.bytes, usage.textures};
+    return {event, residentBytes(), heapInUse(), usage.bytes, usage.textures, 0};
 }
 
 std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long fromEvent) {
     std::vector<double> x;
     std::vector<double> resident;
+    std::vector<double> heap;
     std::vector<double> textures;
     std::vector<double> menuX;
     std::vector<double> menu;
@@ -66,10 +79,11 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
         g.toEvent = s.event;
         x.push_back(static_cast<double>(s.event));
         resident.push_back(static_cast<double>(s.residentBytes));
+        heap.push_back(static_cast<double>(s.heapBytes));
         textures.push_back(static_cast<double>(s.textureBytes));
-        if (s.menuResidentBytes > 0) {
+        if (s.menuHeapBytes > 0) {
             menuX.push_back(static_cast<double>(s.event));
-            menu.push_back(static_cast<double>(s.menuResidentBytes));
+            menu.push_back(static_cast<double>(s.menuHeapBytes));
         }
     }
     if (x.size() < 2) {
@@ -78,7 +92,8 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
     g.samples = x.size();
     g.residentPer100k = slope(x, resident) * 100000.0;
     g.texturesPer100k = slope(x, textures) * 100000.0;
-    g.menuResidentPer100k = menu.size() >= 2 ? slope(menuX, menu) * 100000.0 : 0.0;
+    g.heapPer100k = slope(x, heap) * 100000.0;
+    g.menuHeapPer100k = menu.size() >= 2 ? slope(menuX, menu) * 100000.0 : 0.0;
     return g;
 }
 
