@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -409,6 +411,45 @@ std::string_view visibleStart(TTF_Font* font, std::string_view text, int lineWid
     return text;
 }
 
+// A 32-bit surface with an 8-bit alpha channel (what the font renders).
+bool hasByteAlpha(const SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    return f.BytesPerPixel == 4 && f.Amask != 0 && f.Aloss == 0 && (f.Amask >> f.Ashift) == 0xFF;
+}
+
+// The text colour drawn over a picture, premultiplied: coverage per glyph
+// alpha, and the result over an empty pixel (most of them) taken from a table
+// made with the very same arithmetic as the general case.
+struct Blend {
+    explicit Blend(const Color4B& c) : colour(c) {
+        const float alphaScale = c.a / 255.0f;
+        for (int a = 0; a < 256; ++a) {
+            cover[a] = a / 255.0f * alphaScale;
+            const float k = cover[a];
+            overEmpty[a] = {
+                static_cast<std::uint8_t>(std::lround(c.r * k)), static_cast<std::uint8_t>(std::lround(c.g * k)),
+                static_cast<std::uint8_t>(std::lround(c.b * k)), static_cast<std::uint8_t>(std::lround(255.0f * k))};
+        }
+    }
+    // Source over destination; a destination of alpha 0 holds no colour either.
+    void over(std::uint8_t* d, std::uint8_t alpha) const {
+        if (d[3] == 0) {
+            std::memcpy(d, overEmpty[alpha].data(), 4);
+            return;
+        }
+        const float k = cover[alpha];
+        const float keep = 1.0f - k;
+        d[0] = static_cast<std::uint8_t>(std::lround(colour.r * k + d[0] * keep));
+        d[1] = static_cast<std::uint8_t>(std::lround(colour.g * k + d[1] * keep));
+        d[2] = static_cast<std::uint8_t>(std::lround(colour.b * k + d[2] * keep));
+        d[3] = static_cast<std::uint8_t>(std::lround(255.0f * k + d[3] * keep));
+    }
+
+    Color4B colour;
+    std::array<float, 256> cover{};
+    std::array<std::array<std::uint8_t, 4>, 256> overEmpty{};
+};
+
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     int width() const { return right - left; }
@@ -514,7 +555,7 @@ Picture rasterise(const TextLayout& layout, const TextStyle& style) {
     const auto cw = static_cast<std::size_t>(canvas.width());
     std::vector<std::uint8_t> px(cw * static_cast<std::size_t>(canvas.height()) * 4, 0);
     PixelRect ink{canvas.right, canvas.bottom, canvas.left, canvas.top};
-    const float alphaScale = style.color.a / 255.0f;
+    const Blend blend(style.color);
     for (int i = 0; i < n; ++i) {
         const auto& line = layout.lines[static_cast<std::size_t>(i)];
         const int y0 = lineTop(i);
@@ -527,41 +568,46 @@ Picture rasterise(const TextLayout& layout, const TextStyle& style) {
         if (!rendered) {
             continue;
         }
-        SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-        if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
+        // The glyphs' coverage is the surface's alpha, read in its own format.
+        SurfacePtr converted(nullptr, SDL_FreeSurface);
+        SDL_Surface* glyphs = rendered.get();
+        if (!hasByteAlpha(*glyphs)) {
+            converted.reset(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0));
+            glyphs = converted.get();
+        }
+        if (glyphs == nullptr || SDL_LockSurface(glyphs) != 0) {
             continue;
         }
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        for (int sy = 0; sy < rgba->h; ++sy) {
+        const SDL_PixelFormat& format = *glyphs->format;
+        const auto* src = static_cast<const std::uint8_t*>(glyphs->pixels);
+        for (int sy = 0; sy < glyphs->h; ++sy) {
             const int dy = y0 + sy;
             if (dy < canvas.top || dy >= canvas.bottom) {
                 continue;
             }
-            for (int sx = 0; sx < rgba->w; ++sx) {
+            const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(sy) * glyphs->pitch;
+            for (int sx = 0; sx < glyphs->w; ++sx) {
                 const int dx = x0 + sx;
                 if (dx < canvas.left || dx >= canvas.right) {
                     continue;
                 }
-                const float cover = src[sy * rgba->pitch + sx * 4 + 3] / 255.0f * alphaScale;
-                if (cover <= 0.0f) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(sx) * 4, 4);
+                const auto alpha = static_cast<std::uint8_t>((pixel & format.Amask) >> format.Ashift);
+                if (blend.cover[alpha] <= 0.0f) {
                     continue;
                 }
                 ink.left = std::min(ink.left, dx);
                 ink.right = std::max(ink.right, dx + 1);
                 ink.top = std::min(ink.top, dy);
                 ink.bottom = std::max(ink.bottom, dy + 1);
-                // Source over destination, premultiplied.
-                std::uint8_t* d =
+                blend.over(
                     &px[(static_cast<std::size_t>(dy - canvas.top) * cw + static_cast<std::size_t>(dx - canvas.left)) *
-                        4];
-                const float keep = 1.0f - cover;
-                d[0] = static_cast<std::uint8_t>(std::lround(style.color.r * cover + d[0] * keep));
-                d[1] = static_cast<std::uint8_t>(std::lround(style.color.g * cover + d[1] * keep));
-                d[2] = static_cast<std::uint8_t>(std::lround(style.color.b * cover + d[2] * keep));
-                d[3] = static_cast<std::uint8_t>(std::lround(255.0f * cover + d[3] * keep));
+                        4],
+                    alpha);
             }
         }
-        SDL_UnlockSurface(rgba.get());
+        SDL_UnlockSurface(glyphs);
     }
 
     PixelRect picture{std::min(0, ink.left), std::min(0, ink.top), std::max(w, ink.right), std::max(h, ink.bottom)};
