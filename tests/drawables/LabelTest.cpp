@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Texture2D.h"
+#include "render/ttf/TextLayout.h"
 #include "support/LogCapture.h"
 #include "support/World.h"
 
@@ -244,4 +245,64 @@ TEST_F(LabelTest, MissingFontFallsBackWithOneWarning) {
     EXPECT_EQ(a->getFontPath(), kFont);
     EXPECT_TRUE(inkOf(a->getImage()).any());
     EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+TEST_F(LabelTest, AFixedBoxIsLaidOutOnceInItsLastStyle) {
+    // The final style: a shrinking name card, as a grid of cards makes them.
+    ttf::TextStyle last;
+    last.fontPath = kFont;
+    last.fontSize = 45;
+    last.lineSpacing = -5.0f;
+    last.dimensions = Size{170, 55};
+    last.hAlign = Label::HAlign::Center;
+    last.vAlign = Label::VAlign::Center;
+    last.shrinkToFit = true;
+    last.color = Color4B::BLACK;
+    const std::string text = "Sweet Shop Party 42";
+    const ttf::TextLayout expected = ttf::layoutText(text, last);
+    const Image expectedPicture = ttf::rasterise(expected, last).image;
+
+    struct Case {
+        const char* what;
+        const char* firstText;
+        void (*restyle)(Label&);
+    };
+    const Case cases[] = {
+        {"spacing, then shrink", "Sweet Shop Party 42",
+         [](Label& l) {
+             l.setLineSpacing(-5.0f);
+             l.setOverflow(Label::Overflow::Shrink);
+         }},
+        {"shrink, then spacing", "Sweet Shop Party 42",
+         [](Label& l) {
+             l.setOverflow(Label::Overflow::Shrink);
+             l.setLineSpacing(-5.0f);
+         }},
+        {"another text and box first", "Other",
+         [](Label& l) {
+             l.setString("A much longer name that wraps");
+             l.setDimensions(90, 20);
+             l.setOverflow(Label::Overflow::Shrink);
+             l.setLineSpacing(-5.0f);
+             l.setDimensions(170, 55);
+             l.setString("Sweet Shop Party 42");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = ttf::measuredBytesSoFar();
+        RefPtr<Label> label(
+            Label::createWithTTF(c.firstText, kFont, 45, Size{170, 55}, Label::HAlign::Center, Label::VAlign::Center));
+        label->setTextColor(Color4B::BLACK);
+        c.restyle(*label);
+        EXPECT_EQ(ttf::measuredBytesSoFar(), before) << "nothing is measured before the lines are needed";
+        EXPECT_EQ(label->getContentSize(), (Size{170, 55}));
+
+        EXPECT_EQ(label->getRenderedFontSize(), expected.fontSize);
+        EXPECT_EQ(label->getLineCount(), static_cast<int>(expected.lines.size()));
+        EXPECT_EQ(label->getImage().pixels(), expectedPicture.pixels());
+        EXPECT_EQ(ttf::measuredBytesSoFar() - before, expected.measuredBytes) << "laid out once";
+        label->getTexture();
+        EXPECT_EQ(ttf::measuredBytesSoFar() - before, expected.measuredBytes);
+    }
 }

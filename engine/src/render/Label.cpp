@@ -56,25 +56,43 @@ void Label::relayout() {
     if (!initialised_) {
         return;
     }
-    ttf::TextStyle style;
-    style.fontPath = fontPath_;
-    style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
-    style.lineSpacing = lineSpacing_;
-    style.dimensions = dimensions_;
-    style.hAlign = hAlign_;
-    style.vAlign = vAlign_;
-    style.shrinkToFit = overflow_ == Overflow::Shrink;
-    style.color = textColor_;
-    layout_ = std::make_unique<ttf::TextLayout>(ttf::layoutText(text_, style));
-    if (layout_->truncated) {
-        log::warningOnce(kTag, "long text", "a label's text is too long to be shown whole; only its start is shown");
-    }
-    renderedSize_ = layout_->fontSize;
-    lineCount_ = static_cast<int>(layout_->lines.size());
-    setContentSize({static_cast<float>(layout_->boxWidth), static_cast<float>(layout_->boxHeight)});
+    layout_.reset();
     imageDirty_ = true;
     textureDirty_ = true;
+    if (dimensions_.width > 0.0f && dimensions_.height > 0.0f) {
+        // The box is the content size whatever the text: the lines wait until
+        // something needs them, so a label styled step by step after it was
+        // made is laid out once, in its last style.
+        setContentSize({std::ceil(dimensions_.width), std::ceil(dimensions_.height)});
+        return;
+    }
+    const ttf::TextLayout& laidOut = layout();
+    setContentSize({static_cast<float>(laidOut.boxWidth), static_cast<float>(laidOut.boxHeight)});
 }
+
+const ttf::TextLayout& Label::layout() const {
+    if (!layout_) {
+        ttf::TextStyle style;
+        style.fontPath = fontPath_;
+        style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
+        style.lineSpacing = lineSpacing_;
+        style.dimensions = dimensions_;
+        style.hAlign = hAlign_;
+        style.vAlign = vAlign_;
+        style.shrinkToFit = overflow_ == Overflow::Shrink;
+        style.color = textColor_;
+        layout_ = std::make_unique<ttf::TextLayout>(ttf::layoutText(text_, style));
+        if (layout_->truncated) {
+            log::warningOnce(kTag, "long text",
+                             "a label's text is too long to be shown whole; only its start is shown");
+        }
+    }
+    return *layout_;
+}
+
+int Label::getRenderedFontSize() const { return initialised_ ? layout().fontSize : 0; }
+
+int Label::getLineCount() const { return initialised_ ? static_cast<int>(layout().lines.size()) : 0; }
 
 void Label::setString(const std::string& utf8) {
     if (utf8 != text_) {
@@ -136,14 +154,14 @@ void Label::setFontSize(float size) {
 }
 
 const Image& Label::getImage() {
-    if (imageDirty_ && layout_) {
+    if (imageDirty_ && initialised_) {
         ttf::TextStyle style;
         style.fontPath = fontPath_;
         style.lineSpacing = lineSpacing_;
         style.hAlign = hAlign_;
         style.vAlign = vAlign_;
         style.color = textColor_;
-        ttf::Picture picture = ttf::rasterise(*layout_, style);
+        ttf::Picture picture = ttf::rasterise(layout(), style);
         image_ = std::move(picture.image);
         imageLeft_ = picture.left;
         imageTop_ = picture.top;

@@ -1,7 +1,9 @@
 #pragma once
 // Text in a TrueType font, rasterised on the CPU into one picture that is
 // rebuilt only when the text or its style changes. The content size is the
-// text box: the fixed dimensions when set, else the extent of the text. The
+// text box: the fixed dimensions when set, else the extent of the text. A
+// box fixed on both sides is laid out only when its lines or picture are
+// first needed, so styling a label after it is made costs no layout. The
 // picture covers the box and the ink of every line, so no glyph is ever cut:
 // text that runs past the box (a fixed box too small, lines pulled together
 // by a negative spacing) is drawn whole, outside it.
@@ -61,8 +63,8 @@ public:
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     // The size actually used after shrinking.
-    int getRenderedFontSize() const { return renderedSize_; }
-    int getLineCount() const { return lineCount_; }
+    int getRenderedFontSize() const;
+    int getLineCount() const;
     // The font file in use (the fallback when the asked one is missing).
     const std::string& getFontPath() const { return fontPath_; }
 
@@ -82,6 +84,8 @@ public:
 
 private:
     void relayout();
+    // The lines, laid out on first use after a change.
+    const ttf::TextLayout& layout() const;
 
     std::string text_;
     std::string fontFile_;
@@ -94,9 +98,7 @@ private:
     float lineSpacing_ = 0.0f;
     Color4B textColor_ = Color4B::WHITE;
 
-    std::unique_ptr<ttf::TextLayout> layout_;
-    int renderedSize_ = 0;
-    int lineCount_ = 0;
+    mutable std::unique_ptr<ttf::TextLayout> layout_;
     bool imageDirty_ = true;
     bool textureDirty_ = true;
     Image image_;

@@ -456,25 +456,12 @@ struct PixelRect {
     int height() const { return bottom - top; }
 };
 
-}  // namespace
-
-bool TextLayout::hasInk() const {
-    return std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.text.empty(); });
+std::size_t& measuredTotal() {
+    static std::size_t total = 0;
+    return total;
 }
 
-int TextLayout::blockTop(Label::VAlign vAlign) const {
-    const int n = static_cast<int>(lines.size());
-    const int blockHeight = n == 0 ? 0 : lineSkip + static_cast<int>(std::lround((n - 1) * lineAdvance));
-    if (vAlign == Label::VAlign::Center) {
-        return (boxHeight - blockHeight) / 2;
-    }
-    if (vAlign == Label::VAlign::Bottom) {
-        return boxHeight - blockHeight;
-    }
-    return 0;
-}
-
-TextLayout layoutText(std::string_view utf8, const TextStyle& style) {
+TextLayout layoutAtBestSize(std::string_view utf8, const TextStyle& style) {
     const int size = std::max(1, style.fontSize);
     const bool fixedBox = style.dimensions.width > 0.0f || style.dimensions.height > 0.0f;
     if (!style.shrinkToFit || !fixedBox) {
@@ -515,6 +502,32 @@ TextLayout layoutText(std::string_view utf8, const TextStyle& style) {
     best->measuredBytes = work;
     return std::move(*best);
 }
+
+}  // namespace
+
+bool TextLayout::hasInk() const {
+    return std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.text.empty(); });
+}
+
+int TextLayout::blockTop(Label::VAlign vAlign) const {
+    const int n = static_cast<int>(lines.size());
+    const int blockHeight = n == 0 ? 0 : lineSkip + static_cast<int>(std::lround((n - 1) * lineAdvance));
+    if (vAlign == Label::VAlign::Center) {
+        return (boxHeight - blockHeight) / 2;
+    }
+    if (vAlign == Label::VAlign::Bottom) {
+        return boxHeight - blockHeight;
+    }
+    return 0;
+}
+
+TextLayout layoutText(std::string_view utf8, const TextStyle& style) {
+    TextLayout layout = layoutAtBestSize(utf8, style);
+    measuredTotal() += layout.measuredBytes;
+    return layout;
+}
+
+std::size_t measuredBytesSoFar() { return measuredTotal(); }
 
 int measureLine(const std::string& fontPath, int fontSize, std::string_view utf8) {
     TTF_Font* font = openFont(fontPath, fontSize);

@@ -69,6 +69,10 @@ struct TextLayout {
 // A font that cannot be opened gives a layout without lines.
 TextLayout layoutText(std::string_view utf8, const TextStyle& style);
 
+// The measuredBytes of every layoutText so far, added up: the work of all
+// layouts, which tests read to see work saved.
+std::size_t measuredBytesSoFar();
+
 // The width of a single line of text in a font, 0 when it cannot be opened.
 int measureLine(const std::string& fontPath, int fontSize, std::string_view utf8);
 
