@@ -304,5 +304,50 @@ TEST_F(LabelTest, AFixedBoxIsLaidOutOnceInItsLastStyle) {
         EXPECT_EQ(ttf::measuredBytesSoFar() - before, expected.measuredBytes) << "laid out once";
         label->getTexture();
         EXPECT_EQ(ttf::measuredBytesSoFar() - before, expected.measuredBytes);
+        label.reset();
+        // Gone, so the next case's label shares nothing with it.
+        AutoreleasePool::instance().drain();
     }
+}
+
+TEST_F(LabelTest, IdenticalLabelsShareOneLayoutAndOnePicture) {
+    auto caption = [](const Color4B& colour) {
+        RefPtr<Label> label(
+            Label::createWithTTF("INSTALL", kFont, 24, Size{64, 64}, Label::HAlign::Center, Label::VAlign::Center));
+        label->setOverflow(Label::Overflow::Shrink);
+        label->setTextColor(colour);
+        return label;
+    };
+    const std::size_t before = ttf::measuredBytesSoFar();
+    std::vector<RefPtr<Label>> cards;
+    for (int i = 0; i < 100; ++i) {
+        cards.push_back(caption(Color4B::WHITE));
+    }
+    Texture2D* texture = cards[0]->getTexture();
+    ASSERT_NE(texture, nullptr);
+    const std::size_t oneLayout = ttf::measuredBytesSoFar() - before;
+    EXPECT_GT(oneLayout, 0u);
+    for (const RefPtr<Label>& card : cards) {
+        EXPECT_EQ(card->getTexture(), texture);
+    }
+    EXPECT_EQ(ttf::measuredBytesSoFar() - before, oneLayout) << "laid out once";
+
+    // Another colour: a picture of its own, the same lines.
+    RefPtr<Label> black = caption(Color4B::BLACK);
+    EXPECT_NE(black->getTexture(), texture);
+    EXPECT_EQ(black->getRenderedFontSize(), cards[0]->getRenderedFontSize());
+    EXPECT_EQ(ttf::measuredBytesSoFar() - before, oneLayout);
+
+    // One card changed shows its new text alone.
+    cards[1]->setString("OPEN");
+    EXPECT_NE(cards[1]->getTexture(), texture);
+    EXPECT_EQ(cards[2]->getTexture(), texture);
+
+    // Once no label shows it, nothing is kept: a new caption is laid out again.
+    cards.clear();
+    black.reset();
+    AutoreleasePool::instance().drain();
+    const std::size_t again = ttf::measuredBytesSoFar();
+    EXPECT_NE(caption(Color4B::WHITE)->getTexture(), nullptr);
+    EXPECT_EQ(ttf::measuredBytesSoFar() - again, oneLayout);
 }

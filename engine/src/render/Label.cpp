@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "render/drawables/VertexColor.h"
+#include "render/ttf/SharedText.h"
 #include "render/ttf/TextLayout.h"
 
 namespace engine {
@@ -57,8 +58,7 @@ void Label::relayout() {
         return;
     }
     layout_.reset();
-    imageDirty_ = true;
-    textureDirty_ = true;
+    picture_.reset();
     if (dimensions_.width > 0.0f && dimensions_.height > 0.0f) {
         // The box is the content size whatever the text: the lines wait until
         // something needs them, so a label styled step by step after it was
@@ -70,24 +70,36 @@ void Label::relayout() {
     setContentSize({static_cast<float>(laidOut.boxWidth), static_cast<float>(laidOut.boxHeight)});
 }
 
+ttf::TextStyle Label::style() const {
+    ttf::TextStyle style;
+    style.fontPath = fontPath_;
+    style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    style.lineSpacing = lineSpacing_;
+    style.dimensions = dimensions_;
+    style.hAlign = hAlign_;
+    style.vAlign = vAlign_;
+    style.shrinkToFit = overflow_ == Overflow::Shrink;
+    style.color = textColor_;
+    return style;
+}
+
 const ttf::TextLayout& Label::layout() const {
     if (!layout_) {
-        ttf::TextStyle style;
-        style.fontPath = fontPath_;
-        style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
-        style.lineSpacing = lineSpacing_;
-        style.dimensions = dimensions_;
-        style.hAlign = hAlign_;
-        style.vAlign = vAlign_;
-        style.shrinkToFit = overflow_ == Overflow::Shrink;
-        style.color = textColor_;
-        layout_ = std::make_unique<ttf::TextLayout>(ttf::layoutText(text_, style));
+        layout_ = ttf::sharedLayout(text_, style());
         if (layout_->truncated) {
             log::warningOnce(kTag, "long text",
                              "a label's text is too long to be shown whole; only its start is shown");
         }
     }
     return *layout_;
+}
+
+ttf::SharedPicture& Label::picture() {
+    if (!picture_) {
+        layout();
+        picture_ = ttf::sharedPicture(layout_, style());
+    }
+    return *picture_;
 }
 
 int Label::getRenderedFontSize() const { return initialised_ ? layout().fontSize : 0; }
@@ -104,23 +116,21 @@ void Label::setString(const std::string& utf8) {
 void Label::setTextColor(const Color4B& color) {
     if (!(color == textColor_)) {
         textColor_ = color;
-        // Same layout, new pixels.
-        imageDirty_ = true;
-        textureDirty_ = true;
+        picture_.reset();  // same layout, new pixels
     }
 }
 
 void Label::setHorizontalAlignment(HAlign a) {
     if (a != hAlign_) {
         hAlign_ = a;
-        imageDirty_ = textureDirty_ = true;
+        picture_.reset();
     }
 }
 
 void Label::setVerticalAlignment(VAlign a) {
     if (a != vAlign_) {
         vAlign_ = a;
-        imageDirty_ = textureDirty_ = true;
+        picture_.reset();
     }
 }
 
@@ -154,36 +164,30 @@ void Label::setFontSize(float size) {
 }
 
 const Image& Label::getImage() {
-    if (imageDirty_ && initialised_) {
-        ttf::TextStyle style;
-        style.fontPath = fontPath_;
-        style.lineSpacing = lineSpacing_;
-        style.hAlign = hAlign_;
-        style.vAlign = vAlign_;
-        style.color = textColor_;
-        ttf::Picture picture = ttf::rasterise(layout(), style);
-        image_ = std::move(picture.image);
-        imageLeft_ = picture.left;
-        imageTop_ = picture.top;
-        imageDirty_ = false;
-    }
-    return image_;
+    static const Image none;
+    return initialised_ ? picture().picture.image : none;
 }
 
 Rect Label::getImageRect() {
     const Image& image = getImage();
     const auto w = static_cast<float>(image.width());
     const auto h = static_cast<float>(image.height());
-    return Rect(static_cast<float>(imageLeft_), getContentSize().height - static_cast<float>(imageTop_) - h, w, h);
+    const int left = initialised_ ? picture_->picture.left : 0;
+    const int top = initialised_ ? picture_->picture.top : 0;
+    return Rect(static_cast<float>(left), getContentSize().height - static_cast<float>(top) - h, w, h);
 }
 
 Texture2D* Label::getTexture() {
-    if (textureDirty_) {
-        const Image& image = getImage();
-        texture_ = image.empty() ? nullptr : Texture2D::createWithImage(image);
-        textureDirty_ = false;
+    if (!initialised_) {
+        return nullptr;
     }
-    return texture_.get();
+    ttf::SharedPicture& shared = picture();
+    if (!shared.textureMade) {
+        const Image& image = shared.picture.image;
+        shared.texture = image.empty() ? nullptr : Texture2D::createWithImage(image);
+        shared.textureMade = true;
+    }
+    return shared.texture.get();
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -22,7 +22,9 @@ namespace engine {
 class Texture2D;
 namespace ttf {
 struct TextLayout;
-}
+struct TextStyle;
+struct SharedPicture;
+}  // namespace ttf
 
 class Label : public Node {
 public:
@@ -84,8 +86,11 @@ public:
 
 private:
     void relayout();
+    ttf::TextStyle style() const;
     // The lines, laid out on first use after a change.
     const ttf::TextLayout& layout() const;
+    // The picture and texture, made on first use after a change.
+    ttf::SharedPicture& picture();
 
     std::string text_;
     std::string fontFile_;
@@ -98,13 +103,9 @@ private:
     float lineSpacing_ = 0.0f;
     Color4B textColor_ = Color4B::WHITE;
 
-    mutable std::unique_ptr<ttf::TextLayout> layout_;
-    bool imageDirty_ = true;
-    bool textureDirty_ = true;
-    Image image_;
-    int imageLeft_ = 0;  // the picture's top-left corner from the box's, y down
-    int imageTop_ = 0;
-    RefPtr<Texture2D> texture_;
+    // Shared with the identical labels alive (same text, style and colour).
+    mutable std::shared_ptr<const ttf::TextLayout> layout_;
+    std::shared_ptr<ttf::SharedPicture> picture_;
     bool initialised_ = false;
 };
 
