@@ -250,7 +250,7 @@ void KivoMoreApps::DownloadFunc(const std::string& url, const std::string& fileN
         return;
     }
     const std::string destination = FileUtils::instance().getWritablePath() + fileName;
-    if (downloads_.count(destination) != 0) {
+    if (downloads_.count(destination) != 0 || refusedIcons_.count(destination) != 0) {
         return;
     }
     auto downloader = std::make_unique<Downloader>();
@@ -286,8 +286,9 @@ Sprite* KivoMoreApps::iconSpriteOf(int index) {
 
 void KivoMoreApps::onIconDownloaded(const std::string& destination, bool succeeded) {
     if (succeeded && !Image::load(destination, MoreAppsIcons::limits())) {
-        log::info(kTag, "downloaded icon removed (the decoder said why): " + destination);
+        log::info(kTag, "downloaded icon removed and not fetched again (the decoder said why): " + destination);
         FileUtils::instance().removeFile(destination);
+        refusedIcons_.insert(destination);
     }
     auto it = downloads_.find(destination);
     if (it == downloads_.end()) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,5 +147,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // One downloader per destination while its task runs.
     std::map<std::string, std::unique_ptr<engine::Downloader>> downloads_;
+    // Destinations whose download did not decode as an icon: deleted, and
+    // not fetched again this run (the same link would bring the same file).
+    std::set<std::string> refusedIcons_;
     std::vector<std::unique_ptr<engine::Downloader>> finished_;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "shell/CompletePopupClass.h"
+#include "support/LogCapture.h"
 
 namespace crosspromo_test {
 namespace {
@@ -134,6 +135,30 @@ TEST(IconAd, AMissingIconIsFetchedAndShownByALaterChange) {
     s.promo->ChangeGameIcon();
     ASSERT_NE(s.promo->iconSprite, nullptr);
     EXPECT_EQ(s.promo->iconSprite->getFileName(), writable() + "icon0.png");
+}
+
+TEST(IconAd, AnIconThatDidNotDecodeIsNotFetchedAgain) {
+    for (const char* path : {"/oversized.png", "/notpng"}) {
+        SCOPED_TRACE(path);
+        PromoWorld world;
+        testing_support::LogCapture log;
+        std::vector<App> apps = makeApps(1, world.server());
+        apps[0].iconLink = world.server().url(path);
+        writeApps(apps);
+        KivoMoreApps* promo = world.startOnline();
+        ASSERT_TRUE(world.finishDownloads());  // the read pass fetched it, and it was refused
+        engine::Layer* layer = world.runPlainScene();
+        KivoMoreApps::LoadIconAd(layer, {100, 100}, 1.0f, 200);
+        for (int change = 0; change < 3; ++change) {
+            EXPECT_EQ(promo->pendingDownloads(), 0u);
+            world.advance(120.5);
+            ASSERT_TRUE(world.finishDownloads());
+        }
+        EXPECT_EQ(world.server().hits(path), 1);
+        EXPECT_EQ(promo->iconSprite, nullptr);
+        EXPECT_FALSE(promo->hasIconFile(0));
+        EXPECT_EQ(log.faults().size(), 1u) << "the refusal is said once";
+    }
 }
 
 TEST(IconAd, IconChangesEvery120Seconds) {
