@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr const char* kTag = "Label";
 // Shrinking tries several sizes of one font; keep the cache bounded.
 constexpr std::size_t kMaxOpenFonts = 48;
+// Widths remembered per font: strings up to this long, this many of them.
+constexpr std::size_t kMaxRememberedBytes = 48;
+constexpr std::size_t kMaxRememberedWidths = 4096;
 
 struct CloseFont {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -36,6 +40,12 @@ std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, CloseFont>>& cac
     return fonts;
 }
 
+// Cleared with the fonts, so a font opened later at the same address starts empty.
+std::unordered_map<TTF_Font*, std::unordered_map<std::string, int>>& widths() {
+    static std::unordered_map<TTF_Font*, std::unordered_map<std::string, int>> remembered;
+    return remembered;
+}
+
 }  // namespace
 
 TTF_Font* openFont(const std::string& path, int pointSize) {
@@ -53,10 +63,32 @@ TTF_Font* openFont(const std::string& path, int pointSize) {
         return nullptr;
     }
     if (fonts.size() >= kMaxOpenFonts) {
+        widths().clear();
         fonts.clear();
     }
     fonts.emplace(key, std::unique_ptr<TTF_Font, CloseFont>(font));
     return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& utf8) {
+    auto measure = [&] {
+        int w = 0;
+        int h = 0;
+        return TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    if (utf8.size() > kMaxRememberedBytes) {
+        return measure();
+    }
+    auto& known = widths()[font];
+    if (auto it = known.find(utf8); it != known.end()) {
+        return it->second;
+    }
+    if (known.size() >= kMaxRememberedWidths) {
+        known.clear();
+    }
+    const int w = measure();
+    known.emplace(utf8, w);
+    return w;
 }
 
 }  // namespace engine::ttf

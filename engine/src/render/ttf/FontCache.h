@@ -12,4 +12,9 @@ namespace engine::ttf {
 // pointer stays valid until the next call.
 _TTF_Font* openFont(const std::string& path, int pointSize);
 
+// The width of `utf8` as one line in `font` (from openFont), 0 when it
+// cannot be measured. Short strings (words, mostly) are remembered per font:
+// the same words come back across labels, and when a label is laid out again.
+int textWidth(_TTF_Font* font, const std::string& utf8);
+
 }  // namespace engine::ttf

@@ -89,9 +89,7 @@ public:
 private:
     int measureBuffer() {
         bytes_ += buffer_.size();
-        int w = 0;
-        int h = 0;
-        return TTF_SizeUTF8(font_, buffer_.c_str(), &w, &h) == 0 ? w : 0;
+        return textWidth(font_, buffer_);
     }
 
     TTF_Font* font_;
