@@ -116,6 +116,18 @@ TEST(PinataCake, TheWholeTableIsSpokenInOrderAndTheArrowOpensTheDecorationAtOnce
     EXPECT_NE(dynamic_cast<CakeDecoration*>(running->getTopLayer()), nullptr);
 }
 
+TEST(PinataCake, TheFreezerIsSpokenOfOnlyAfterItHasArrived) {
+    PinataWorld w;
+    ASSERT_TRUE(w.playStep(1));
+    const std::size_t said = w.spoken().size();
+    // The driver 0.7 s after the counter, the freezer in 0.6 s, then the
+    // voice's own 0.6 s and the speech's 0.2 s.
+    w.advance(2.05);
+    EXPECT_EQ(w.spoken().size(), said);
+    w.advance(0.1);
+    EXPECT_EQ(after(w.spoken(), said), std::vector<std::string>{"Open Freeze"});
+}
+
 TEST(PinataCake, TheFreezerClockRunsFourPointSevenSecondsAndTheButtonStaysLive) {
     PinataWorld w;
     PinataCakeMaking& p = *w.a();
