@@ -148,7 +148,7 @@ bool ActivityScene::touches(const StepTool& tool, const Vec2& point) const {
 }
 
 void ActivityScene::pickFeedback(const StepTool& tool) {
-    switch (options_.pickHides) {
+    switch (tool.hidesHints ? options_.pickHides : ActivityOptions::PickHides::Nothing) {
         case ActivityOptions::PickHides::AllHints: hideHints(); break;
         case ActivityOptions::PickHides::Hand:
             if (hintLayer != nullptr) {

@@ -163,6 +163,9 @@ struct StepTool {
     bool needsVisible = false;
     // The pick's sound; unset: "tap.mp3"; empty: none.
     std::optional<std::string> pickSound{};
+    // A pick or tap hides the hints as the options say; false: it leaves
+    // them (a tap whose step hides nothing; the next entry does).
+    bool hidesHints = true;
     // The hit node pulses (to 0.8 of the design scales and back, 0.1 s each).
     bool pulse = false;
     // Where the success lands it and what it shows; unset: the target.

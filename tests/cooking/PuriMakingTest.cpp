@@ -250,6 +250,23 @@ TEST(Puri, AFullLadleReleasedOverNothingGoesHomeFull) {
     EXPECT_EQ(p.puriOnPlateCount, 1);
 }
 
+TEST(Puri, TheSwitchTapLeavesItsPressHintUntilTheFryingPictureHasFadedIn) {
+    PuriWorld w;
+    PuriMaking& p = *w.puri;
+    w.playUpTo(24);
+    ASSERT_EQ(p.currentStep, 25);
+    w.advance(1.2);
+    ASSERT_TRUE(RitualWorld::handShown(&p));
+    w.tap(p.stoveSwitch->getPosition());
+    EXPECT_TRUE(p.stoveSwitch->isVisible());
+    w.advance(0.9);
+    EXPECT_EQ(p.currentStep, 25);
+    EXPECT_TRUE(RitualWorld::handShown(&p)) << "the tap hides nothing";
+    w.advance(0.15);
+    EXPECT_EQ(p.currentStep, 26);
+    EXPECT_FALSE(RitualWorld::handShown(&p)) << "step 26's entry hides it";
+}
+
 TEST(Puri, TheVoiceSaysTheTextOfTheStepCurrentWhenItSpeaks) {
     PuriWorld w;
     PuriMaking& p = *w.puri;

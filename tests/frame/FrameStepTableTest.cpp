@@ -295,6 +295,31 @@ TEST(StepTable, ATapRowMarksTheToolUsedAndRunsItsOwnSuccessOnce) {
     EXPECT_EQ(a->currentStep, 2);
 }
 
+TEST(StepTable, ATapHidesTheHintsUnlessItsToolLeavesThem) {
+    for (bool hides : {true, false}) {
+        SCOPED_TRACE(hides);
+        TableWorld world([hides](TableActivity& a, StepTable& steps) {
+            StepRow& row = steps.add(1, "tap the red");
+            row.gesture = StepRow::Gesture::Tap;
+            row.tools = {{.id = 1, .node = a.redTool, .hidesHints = hides}};
+            row.hint = StepHint::press(StagePoint::of(a.redTool));
+            row.plan = SuccessPlan::own();
+            row.onSuccess = [&a](const StepDrop&) {
+                a.redTool->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                              engine::CallFunc::create([&a] { a.completeStep(1); })));
+            };
+        });
+        world.advance(1.2);
+        ASSERT_TRUE(world.handShown());
+        world.tap(kRedHome);
+        EXPECT_EQ(world.handShown(), !hides);
+        EXPECT_EQ(world.effects("tap.mp3"), 1u);
+        world.advance(1.1);
+        EXPECT_EQ(world.table->currentStep, 2);
+        EXPECT_FALSE(world.handShown()) << "the next entry hides it";
+    }
+}
+
 TEST(StepTable, ARubCountsMovesOverItsTargetAcrossDrags) {
     TableWorld world([](TableActivity& a, StepTable& steps) {
         StepRow& row = steps.add(1, "rub");

@@ -222,7 +222,8 @@ void PuriMaking::describeSteps() {
 
     StepRow& burner = steps.add(25, "switch on stove");
     burner.gesture = StepRow::Gesture::Tap;
-    burner.tools = {{.id = 1, .node = stoveSwitch, .pickSound = std::string{}}};
+    // The switch-on tap hides no hint; the next entry does.
+    burner.tools = {{.id = 1, .node = stoveSwitch, .pickSound = std::string{}, .hidesHints = false}};
     burner.plan = SuccessPlan::own();
     burner.onSuccess = [this, complete](const StepDrop&) {
         kit::switchStove(*this, stoveSwitch, kit::SwitchWay::On, kitValues().stoveSwitch, fryPicture, complete(25));

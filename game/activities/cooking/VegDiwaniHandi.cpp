@@ -81,7 +81,8 @@ void VegDiwaniHandi::describeSabji() {
 
     StepRow& burner = steps.add(23, "switch on the stove");
     burner.gesture = StepRow::Gesture::Tap;
-    burner.tools = {{.id = 1, .node = stoveSwitch, .pickSound = std::string{}}};
+    // The switch-on tap hides no hint; the next entry does.
+    burner.tools = {{.id = 1, .node = stoveSwitch, .pickSound = std::string{}, .hidesHints = false}};
     burner.plan = SuccessPlan::own();
     burner.onSuccess = [this](const StepDrop&) {
         kit::switchStove(*this, stoveSwitch, kit::SwitchWay::On, kitValues().stoveSwitch, nullptr, completion(23));
