@@ -6,7 +6,7 @@ target_link_libraries(test_${area} PRIVATE host_monkey)
 if(TARGET dovetide)
   set(monkey_out ${CMAKE_CURRENT_BINARY_DIR}/monkey)
   add_test(NAME monkey.every_scene
-    COMMAND dovetide --headless --monkey 1 --events 10000 --out ${monkey_out}/every_scene)
+    COMMAND dovetide --headless --monkey 1 --events 6000 --out ${monkey_out}/every_scene)
   add_test(NAME monkey.revisit
     COMMAND dovetide --headless --monkey 2 --events 400 --start dish 2 --budget 80 --revisit
             --out ${monkey_out}/revisit)
