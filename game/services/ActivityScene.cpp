@@ -350,11 +350,7 @@ void ActivityScene::finishLevel(float popupDelay, std::optional<Vec2> burstAt, f
     if (burstAt && particleLayer != nullptr) {
         particleLayer->showParticle(*burstAt, true, burstDelay);
     }
-    auto addPopup = [this] {
-        if (CompletePopupClass* popup = CompletePopupClass::create()) {
-            addChild(popup, kLevelPopupZ);
-        }
-    };
+    auto addPopup = [this] { CompletePopupClass::openOn(this, kLevelPopupZ); };
     if (popupDelay <= 0.0f) {
         addPopup();  // at once: a delay action would only start on the next frame
         return;

@@ -204,11 +204,8 @@ void setting_penal::onUnlockedTouch(const Vec2& point) {
         doneButton->setOpacity(250);
         doneButton->stopAllActions();
         PlaySound("buttons.mp3");
-        doneButton->runAction(pressPulse(0.3f, 0.95f, designScaleX, designScaleY, [this] {
-            if (CompletePopupClass* popup = CompletePopupClass::create()) {
-                addChild(popup);
-            }
-        }));
+        doneButton->runAction(
+            pressPulse(0.3f, 0.95f, designScaleX, designScaleY, [this] { CompletePopupClass::openOn(this, 0); }));
     } else if (isHit(saveButton, point)) {
         PlaySound("tap.mp3");
         saveButton->setScale(designScale);

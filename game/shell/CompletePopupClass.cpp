@@ -26,6 +26,17 @@ void playEffect(const char* file) { AudioEngine::instance().playEffect(file, fal
 
 CompletePopupClass* CompletePopupClass::create() { return makeAutoreleased<CompletePopupClass>(); }
 
+CompletePopupClass* CompletePopupClass::openOn(Node* parent, int z) {
+    if (parent == nullptr || sceneIsLeaving(parent)) {
+        return nullptr;
+    }
+    CompletePopupClass* popup = create();
+    if (popup != nullptr) {
+        parent->addChild(popup, z);
+    }
+    return popup;
+}
+
 bool CompletePopupClass::init() {
     if (!Layer::init()) {
         return false;

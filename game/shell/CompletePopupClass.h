@@ -16,6 +16,10 @@ class Touch;
 class CompletePopupClass : public engine::Layer {
 public:
     static CompletePopupClass* create();
+    // Adds a popup to `parent` at `z`, unless the parent's scene is going
+    // out: the popup would go with it and leave `isLvlComplete` set over the
+    // scene coming in, which would then ignore every touch. Null then.
+    static CompletePopupClass* openOn(engine::Node* parent, int z);
     ~CompletePopupClass() override = default;
     void update(float dt) override { (void)dt; }
     bool init() override;

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/render/Sprite.h"
 #include "frame/FrameFixture.h"
 #include "services/DecorationPanels.h"
@@ -304,6 +306,20 @@ TEST(FrameLevelEnd, PopupAtZ99AfterTheBurstAndTheDelay) {
         popups += dynamic_cast<CompletePopupClass*>(child) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(popups, 1u);
+}
+
+// The delay ends while the exit popup's Yes fades the scene out: a popup
+// there would leave `isLvlComplete` set over the scene coming in.
+TEST(FrameLevelEnd, DelayEndingDuringAFadeOutOpensNoPopup) {
+    FrameWorld world;
+    FixtureActivity* a = world.activity;
+    a->finishLevel(1.0f);
+    world.advance(0.5);
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(1.0f, engine::Scene::create()));
+    world.advance(0.7);
+    ASSERT_TRUE(engine::Director::getInstance().isTransitionRunning());
+    EXPECT_EQ(popupOf(a), nullptr);
+    EXPECT_FALSE(isLvlComplete);
 }
 
 TEST(FrameLevelEnd, NoDelayAddsThePopupAtOnce) {

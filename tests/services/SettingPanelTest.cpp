@@ -280,6 +280,22 @@ TEST_F(SettingPanelTest, DoneTappedTwiceGivesOnePopup) {
     EXPECT_TRUE(isLvlComplete);
 }
 
+// Done's press ends while the exit popup's Yes fades the scene out: a popup
+// there would leave `isLvlComplete` set over the scene coming in.
+TEST_F(SettingPanelTest, DoneEndingDuringAFadeOutOpensNoPopup) {
+    isVideo[5] = true;
+    start(5);
+    panel()->doneButton->setScale(1.0f);
+    world.tap(kDone);
+    world.advance(0.3);
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(0.5f, engine::Scene::create()));
+    world.advance(0.4);  // the press is over
+    ASSERT_TRUE(engine::Director::getInstance().isTransitionRunning());
+    EXPECT_EQ(childrenOf<CompletePopupClass>(panel()), 0u);
+    EXPECT_FALSE(isLvlComplete);
+    EXPECT_FALSE(sentEvent("ComPopShow"));
+}
+
 TEST_F(SettingPanelTest, DoneStopsThePulseTheActivityStarted) {
     isVideo[5] = true;
     start(5);

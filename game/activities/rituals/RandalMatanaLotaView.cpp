@@ -522,9 +522,7 @@ void RandalMatanaLotaView::breakCoconut() {
             if (particleLayer != nullptr) {
                 particleLayer->showParticle(backgroundSprite->getPosition(), true, 0.5f);
             }
-            if (CompletePopupClass* popup = CompletePopupClass::create()) {
-                addChild(popup, 99);
-            }
+            CompletePopupClass::openOn(this, 99);
         })));
 }
 
