@@ -14,30 +14,16 @@ ColoringPage_WhiteBg.png, 740 x 540, white: the sheet under the page.
 CB_BG.png, 1366 x 768, light blue: the background, whose size is the size of
 a saved picture.
 """
-import os, struct, zlib
+import os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from fixture_png import png_rows, writer
+write = writer(HERE)
+
 W, H = 700, 500
 MARGIN, LINE = 20, 4
 CLEAR, WHITE, BLACK = bytes(4), bytes([255, 255, 255, 255]), bytes([0, 0, 0, 255])
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write(name, data):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def page(n, inside):
@@ -57,7 +43,7 @@ def page(n, inside):
 
 
 for n in range(1, 17):
-    write(f"Colorpages/ColorBook_WhitePg{n}.png", png(W, H, page(n, WHITE)))
-    write(f"Colorpages/ColorBook_BlackBorder{n}.png", png(W, H, page(n, CLEAR)))
-write("ColoringPage_WhiteBg.png", png(740, 540, [WHITE * 740] * 540))
-write("CB_BG.png", png(1366, 768, [bytes([200, 230, 255, 255]) * 1366] * 768))
+    write(f"Colorpages/ColorBook_WhitePg{n}.png", png_rows(W, H, page(n, WHITE), 9))
+    write(f"Colorpages/ColorBook_BlackBorder{n}.png", png_rows(W, H, page(n, CLEAR), 9))
+write("ColoringPage_WhiteBg.png", png_rows(740, 540, [WHITE * 740] * 540, 9))
+write("CB_BG.png", png_rows(1366, 768, [bytes([200, 230, 255, 255]) * 1366] * 768, 9))

@@ -8,25 +8,12 @@ steady.plist: gravity emitter, 20 particles living 2 s (10 per second),
 emitting for 1 s. orbit.plist: radius emitter, forever, with the texture
 embedded (gzip + base64).
 """
-import base64, gzip, os, struct, zlib
+import base64, gzip, os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
-def png(width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def write(name, data):
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
+sys.path.insert(0, os.path.dirname(HERE))
+from fixture_png import png, writer
+write = writer(HERE)
 
 
 def plist(entries):

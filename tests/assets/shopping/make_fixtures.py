@@ -13,27 +13,14 @@ strip of 3800 that can be scrolled over its items and baskets (64-wide
 placeholder pages make a strip narrower than the screen, which never
 scrolls).
 """
-import os, struct, zlib
+import os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from fixture_png import png, writer
+write = writer(HERE)
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
-def png(width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write(name, data):
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
-
-
-write("ShoppingTopPanal2.png", png(1366, 100, [236, 112, 99, 255]))
-write("GiftShop_Bg1.png", png(1900, 768, [250, 228, 196, 255]))
-write("GiftShop_Bg2.png", png(1900, 768, [214, 234, 248, 255]))
+write("ShoppingTopPanal2.png", png(1366, 100, [236, 112, 99, 255], 9))
+write("GiftShop_Bg1.png", png(1900, 768, [250, 228, 196, 255], 9))
+write("GiftShop_Bg2.png", png(1900, 768, [214, 234, 248, 255], 9))
