@@ -44,22 +44,6 @@ public:
 
     // The finger down on `node`, then straight to `finger` in a few moves.
     void holdAt(const engine::Node* node, Vec2 finger, int moves = 3) { dragHeld(node->getPosition(), finger, moves); }
-    // Moves a hair to and fro around `finger` while `more` holds, at most
-    // `cap` moves; the number made.
-    int rub(Vec2 finger, const std::function<bool()>& more, int cap = 400) {
-        int n = 0;
-        while (n < cap && more()) {
-            touchMove(finger + Vec2{static_cast<float>(n % 2), 0});
-            step();
-            ++n;
-        }
-        return n;
-    }
-    int rubMoves(Vec2 finger, int moves) {
-        int left = moves;
-        return rub(
-            finger, [&left] { return left-- > 0; }, moves);
-    }
     void lift(Vec2 at = {683, 100}) {
         touchUp(at);
         step();

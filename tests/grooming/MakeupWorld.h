@@ -37,18 +37,6 @@ public:
     MakeupView& m() const { return *a(); }
     bool on(int step) const { return m().currentStep == step; }
 
-    // Moves the finger to and fro about `finger` while `more` holds, at
-    // most `cap` moves; the number made.
-    int rub(engine::Vec2 finger, const std::function<bool()>& more, int cap = 400) {
-        int n = 0;
-        while (n < cap && more()) {
-            touchMove(finger + engine::Vec2{static_cast<float>(n % 2), 0});
-            step();
-            ++n;
-        }
-        return n;
-    }
-
     // The towel taken where it stands, its probe on each wet drop in turn.
     void wipe(int s) {
         waitForTool(s);

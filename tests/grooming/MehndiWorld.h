@@ -40,21 +40,6 @@ public:
         touchUp(at);
         step();
     }
-    // To and fro by a hair around `finger` while `more` holds (at most `cap`).
-    int rub(Vec2 finger, const std::function<bool()>& more, int cap = 400) {
-        int n = 0;
-        while (n < cap && more()) {
-            touchMove(finger + Vec2{static_cast<float>(n % 2), 0});
-            step();
-            ++n;
-        }
-        return n;
-    }
-    int rubMoves(Vec2 finger, int moves) {
-        int left = moves;
-        return rub(
-            finger, [&left] { return left-- > 0; }, moves);
-    }
     // Down on `node` where it is drawn, then in a few moves to `finger`.
     void holdAt(const engine::Node* node, Vec2 finger, int moves = 3) { dragHeld(drawn(node), finger, moves); }
 

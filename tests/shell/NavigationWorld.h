@@ -16,18 +16,6 @@ namespace shell_test {
 
 class NavigationWorld : public testing_support::HostCallWorld {
 public:
-    // The layer of the running scene, or of the scene a running fade leads to.
-    static engine::Node* destination() {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (auto* fade = dynamic_cast<engine::TransitionScene*>(scene)) {
-            scene = fade->getInScene();
-        }
-        return scene != nullptr ? scene->getTopLayer() : nullptr;
-    }
-    static std::string destinationName() {
-        engine::Node* layer = destination();
-        return layer != nullptr ? layer->getDescription() : std::string("(none)");
-    }
     static bool fading() { return engine::Director::getInstance().isTransitionRunning(); }
     static engine::TransitionFade* fade() {
         return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());

@@ -30,18 +30,6 @@ public:
 
     static constexpr const char* kRealSizes = DOVETIDE_TEST_ASSETS "/shopping";
 
-    // The layer of the running scene, or of the one a fade leads to.
-    static engine::Node* destination() {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (auto* fade = dynamic_cast<engine::TransitionScene*>(scene)) {
-            scene = fade->getInScene();
-        }
-        return scene != nullptr ? scene->getTopLayer() : nullptr;
-    }
-    static std::string destinationName() {
-        engine::Node* layer = destination();
-        return layer != nullptr ? layer->getDescription() : std::string("(none)");
-    }
     static bool inputOn() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
 
     // The scene opened again in the same run (the globals as they are now):

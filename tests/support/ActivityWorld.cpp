@@ -90,6 +90,22 @@ void ActivityPlay::dragTo(Vec2 from, Vec2 to, int moves) {
     step();
 }
 
+int ActivityPlay::rub(Vec2 finger, const std::function<bool()>& more, int cap) {
+    int n = 0;
+    while (n < cap && more()) {
+        touchMove(finger + Vec2{static_cast<float>(n % 2), 0});
+        step();
+        ++n;
+    }
+    return n;
+}
+
+int ActivityPlay::rubMoves(Vec2 finger, int moves) {
+    int left = moves;
+    return rub(
+        finger, [&left] { return left-- > 0; }, moves);
+}
+
 void ActivityPlay::grab(Vec2 from, Vec2 to, int id) {
     touchDown(from, id);
     step();

@@ -65,6 +65,11 @@ public:
     void place(engine::Vec2 from, engine::Vec2 to);
     // Frames until `done` holds or `seconds` have passed; true when it holds.
     bool advanceUntil(const std::function<bool()>& done, double seconds);
+    // A held finger moved to and fro by a pixel about `finger`, a move a
+    // frame, while `more` holds, at most `cap` moves; the number made.
+    int rub(engine::Vec2 finger, const std::function<bool()>& more, int cap = 400);
+    // Exactly `moves` such moves.
+    int rubMoves(engine::Vec2 finger, int moves);
 
     // --- From the step table ---
     // The row of `step` (a failed test when there is none).

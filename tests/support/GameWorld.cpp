@@ -3,8 +3,15 @@
 #include "activity/HostActivity.h"
 #include "app/Globals.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/scene/Scene.h"
 
 namespace testing_support {
+
+using engine::Director;
+using engine::Node;
+using engine::Scene;
+using engine::TransitionScene;
 
 GameWorld::GameWorld() : host_(std::make_unique<host::HostActivity>()) {
     resetGlobals();
@@ -44,6 +51,19 @@ std::vector<std::string> GameWorld::spoken() const { return host_->spokenTexts()
 void GameWorld::runScene(engine::Scene* scene) {
     engine::Director::getInstance().runWithScene(scene);
     step();
+}
+
+Node* GameWorld::destination() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (auto* fade = dynamic_cast<TransitionScene*>(scene)) {
+        scene = fade->getInScene();
+    }
+    return scene != nullptr ? scene->getTopLayer() : nullptr;
+}
+
+std::string GameWorld::destinationName() {
+    Node* layer = destination();
+    return layer != nullptr ? layer->getDescription() : std::string("(none)");
 }
 
 }  // namespace testing_support

@@ -11,8 +11,9 @@
 #include "support/World.h"
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace host {
 class HostActivity;
@@ -46,6 +47,11 @@ public:
 
     // Runs `scene` as the first scene and steps one frame.
     void runScene(engine::Scene* scene);
+
+    // The layer of the running scene, or of the scene a running fade leads to.
+    static engine::Node* destination();
+    // Its description, or "(none)".
+    static std::string destinationName();
 
 private:
     std::unique_ptr<host::HostActivity> host_;
