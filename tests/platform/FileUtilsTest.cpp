@@ -69,6 +69,26 @@ TEST_F(FileUtilsTest, RelativeEntriesFollowTheResourceRoot) {
     EXPECT_EQ(files.fullPathForFilename("sub/deep.txt"), b + "sub/deep.txt");
 }
 
+TEST_F(FileUtilsTest, ARelativeResourceRootBecomesAbsolute) {
+    // The game reads the search paths back and adds its sub-folders: a
+    // relative root must not be put in front of them a second time.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    files.setDefaultResourceRoot("./b/../b");
+    files.setSearchPaths({""});
+    std::vector<std::string> paths = files.getSearchPaths();
+    paths.emplace_back("sub");
+    files.setSearchPaths(paths);
+    const std::string root = files.getDefaultResourceRoot();
+    const std::string found = files.fullPathForFilename("only-b.txt");
+    const std::string deep = files.fullPathForFilename("deep.txt");
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(root, b);
+    EXPECT_EQ(found, b + "only-b.txt");
+    EXPECT_EQ(deep, b + "sub/deep.txt");
+}
+
 TEST_F(FileUtilsTest, ResetSearchesTheResourceRootAlone) {
     files.setSearchPaths({a});
     files.reset();

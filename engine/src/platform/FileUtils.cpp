@@ -63,6 +63,13 @@ std::string FileUtils::getDefaultResourceRoot() const {
 }
 
 void FileUtils::setDefaultResourceRoot(std::string root) {
+    // Search paths come back resolved and are often set again as they came:
+    // a relative root would be put in front of them a second time.
+    if (!root.empty() && root.front() != '/') {
+        std::error_code ec;
+        const fs::path full = fs::absolute(fs::path(root), ec);
+        root = ec ? workingFolder() + root : full.lexically_normal().string();
+    }
     std::lock_guard lock(mutex_);
     resourceRoot_ = withSlash(std::move(root));
 }
