@@ -73,6 +73,7 @@ bool shoppingpopup::init() {
     }
     // The kind is read once here; a number outside the table shows no text.
     const int kind = Popuptype;
+    kind_ = kind;
     messageLabel = shopping::boxedLabel("Collect 200 coins ", shopping::kPopupFont, 60, Size{520, 150}, Color4B::WHITE);
     messageLabel->setString(textOf(kind));
     messageLabel->setPosition(680, 482);
@@ -196,9 +197,12 @@ void shoppingpopup::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
 
 void shoppingpopup::update(float dt) {
     (void)dt;
-    // Only the popup that asked is paid: another popup (a coin game's intro
-    // opened meanwhile) must not take the reward and close unstarted.
-    if (!isRewardAsked_ || !Preferences::instance().getBool(kRewardFlag, false)) {
+    // The refusal popup, the one that offers the video, takes a finished
+    // video whoever asked; another kind only the one it asked for itself:
+    // a coin game's intro or end popup paid and closed would leave the
+    // game with no way on.
+    const bool takesReward = isRewardAsked_ || kind_ == PopupNotEnoughCoins;
+    if (!takesReward || !Preferences::instance().getBool(kRewardFlag, false)) {
         return;
     }
     isRewardAsked_ = false;

@@ -3,8 +3,9 @@
 // is built: 1 the coin game's intro (START), 2 not enough coins in a shop
 // (watch a video, collect coins), 3 the coin game's time is up (TRY AGAIN,
 // MOREAPPS), 4 enough coins (GO SHOPPING, MOREAPPS). While it is up
-// `isCommonPop` is set and the shopping scenes ignore touches. A rewarded
-// video asked for from it pays 200 coins and closes it.
+// `isCommonPop` is set and the shopping scenes ignore touches. A finished
+// rewarded video pays 200 coins and closes it: any such video in kind 2,
+// only one asked for from the popup in the other kinds.
 
 #include <array>
 #include <initializer_list>
@@ -30,7 +31,7 @@ public:
     static engine::Scene* createScene();
 
     bool init() override;
-    // Pays a finished rewarded video this popup asked for.
+    // Pays a finished rewarded video (see above).
     void update(float dt) override;
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
@@ -71,6 +72,8 @@ private:
     bool acts(const engine::Sprite* button, const engine::Vec2& point, std::initializer_list<int> kinds) const;
 
     bool isRewardAsked_ = false;
+    // The kind it was built as.
+    int kind_ = 0;
     // START was tapped: the popup is on its way out and takes no more taps.
     bool isLeaving_ = false;
 };

@@ -1,6 +1,6 @@
 // The shopping popup: its four kinds, the buttons each shows and where they
 // lead, hidden buttons, the exit popup over it, and the rewarded video's 200
-// coins, paid once and only to the popup that asked.
+// coins, paid once, by the refusal popup or the popup that asked.
 
 #include <gtest/gtest.h>
 
@@ -229,7 +229,29 @@ TEST(ShoppingPopupTest, AWatchedVideoPaysTwoHundredCoinsOnceAndCloses) {
     EXPECT_EQ(EarnedCoins, 230);
 }
 
-TEST(ShoppingPopupTest, ARewardIsPaidOnlyToThePopupThatAskedForIt) {
+TEST(ShoppingPopupTest, OnlyTheRefusalPopupTakesARewardItDidNotAskFor) {
+    // The host reports a finished video; no button of the popup was tapped.
+    const struct {
+        int kind;
+        bool paid;
+    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PopupWorld world;
+        EarnedCoins = 30;
+        shoppingpopup* p = world.open(c.kind);
+        engine::Preferences::instance().setBool("AllowApplovin", true);
+        world.advance(0.5);
+        EXPECT_EQ(EarnedCoins, c.paid ? 230 : 30);
+        EXPECT_EQ(world.isOpen(p), !c.paid);
+        EXPECT_EQ(isCommonPop, !c.paid);
+        EXPECT_EQ(engine::Preferences::instance().getBool("AllowApplovin", false), !c.paid);
+        engine::Preferences::instance().setBool("AllowApplovin", false);
+        EarnedCoins = 0;
+    }
+}
+
+TEST(ShoppingPopupTest, ARewardAskedForInAShopIsNotTakenByTheCoinGame) {
     // A reward nobody here asked for leaves the popup as it is.
     {
         PopupWorld world;
