@@ -377,19 +377,6 @@ void GulabJamunMaking::runClock() {
 }
 
 const kit::ClockValues& GulabJamunMaking::clockValues() {
-    static const kit::ClockValues values = [] {
-        kit::ClockValues v;
-        v.openDelay = 2.0f;
-        v.openTime = 0.5f;
-        v.handsDelay = 0.2f;
-        v.runTime = 3.5f;
-        v.closeTime = 0.5f;
-        v.closeBacksIn = false;
-        v.minute = {360.0f, 1.5f, 2};
-        v.second = {21600.0f, 1.0f, 2};
-        v.hour = {30.0f, 1.5f, 2};
-        v.loopSounds = {"Timeclock.mp3"};
-        return v;
-    }();
+    static const kit::ClockValues values = sweets::shortClock(2.0f, true);
     return values;
 }

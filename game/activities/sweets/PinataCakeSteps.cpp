@@ -7,6 +7,7 @@
 
 #include "activities/sweets/CakeStage.h"
 #include "activities/sweets/PinataCakeMaking.h"
+#include "activities/sweets/SweetsMoves.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "services/Hint.h"
@@ -20,24 +21,9 @@ using Gesture = StepRow::Gesture;
 // 127 moves bring the chocolate to 254, the 128th finishes it.
 constexpr int kChocolateMoves = 128;
 
-// The freezer's clock: open in 0.5 s, 0.2 s later the hands turn to one
-// "Timeclock.mp3", 3.5 s later it closes in 0.5 s.
+// The freezer's clock opens at once; its "Timeclock.mp3" plays once.
 const kit::ClockValues& freezerClock() {
-    static const kit::ClockValues values = [] {
-        kit::ClockValues v;
-        v.openDelay = 0.0f;
-        v.openTime = 0.5f;
-        v.handsDelay = 0.2f;
-        v.runTime = 3.5f;
-        v.closeTime = 0.5f;
-        v.closeBacksIn = false;
-        v.minute = {360.0f, 1.5f, 2};
-        v.second = {21600.0f, 1.0f, 2};
-        v.hour = {30.0f, 1.5f, 2};
-        v.loopSounds = {"Timeclock.mp3"};
-        v.soundsLoop = false;
-        return v;
-    }();
+    static const kit::ClockValues values = sweets::shortClock(0.0f, false);
     return values;
 }
 
