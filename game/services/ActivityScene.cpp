@@ -252,15 +252,17 @@ void ActivityScene::ShowNextTool() {
         if (step != currentStep) {
             return;
         }
-        hintStep(step);
         const StepRow* now = stepRow(step);
         const float vocalDelay = now != nullptr ? now->vocalDelay.value_or(0.0f) : 0.0f;
-        if (vocalDelay > 0.0f) {
-            // The voice reads the step current when it comes.
-            timerNode->runAction(
-                Sequence::create(DelayTime::create(vocalDelay), CallFunc::create([this] { playVocal(); })));
-        } else {
-            playVocal();
+        for (int call = 0; call < (now != nullptr ? now->hintCallers : 1); ++call) {
+            hintStep(step);
+            if (vocalDelay > 0.0f) {
+                // The voice reads the step current when it comes.
+                timerNode->runAction(
+                    Sequence::create(DelayTime::create(vocalDelay), CallFunc::create([this] { playVocal(); })));
+            } else {
+                playVocal();
+            }
         }
     };
     const float delay = hintDelayOfStep(step);

@@ -332,6 +332,9 @@ struct StepRow {
     std::optional<float> hintDelay{};
     // Next-tool driver: from the hint to `playVocal`.
     std::optional<float> vocalDelay{};
+    // Next-tool driver: the hint and the voice come this many times together
+    // (each of several tools arriving at once calls them).
+    int hintCallers = 1;
     // The step starts without a hint (the scene shows it when it wants);
     // the next-tool driver then speaks nothing either.
     bool hintAtStart = true;

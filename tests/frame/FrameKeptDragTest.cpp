@@ -1,6 +1,7 @@
 // A release that keeps the drag, a miss that leaves the followers too, the
 // row's own pick, and the next-tool rows' timings: a hint at once, a voice
-// after its own delay, a silent start, and texts past step 50.
+// after its own delay, a silent start, texts past step 50, and a hint and
+// voice called by each of several arriving tools.
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,32 @@ TEST(StepTable, NextToolRowsHintAtOnceSpeakAfterTheirOwnDelayAndMayStartSilent) 
     world.touchUp(kBlueTarget);
     world.advance(0.4);
     EXPECT_EQ(a->currentStep, 52);
+}
+
+TEST(StepTable, NextToolHintAndVoiceComeOnceForEachToolWhoseArrivalCallsThem) {
+    ActivityOptions o = FixtureActivity::toolEntryOptions();
+    o.driver = ActivityOptions::Driver::NextTool;
+    o.busyGate = ActivityOptions::BusyGate::None;
+    TableWorld world(
+        [](TableActivity& a, StepTable& steps) {
+            StepRow& red = dragRow(steps, 1, "drag the red", a.redTool, a.redTarget);
+            red.hint = StepHint::round(StagePoint::of(a.redTool), 0.2f);
+            red.hintDelay = 0.4f;
+            red.vocalDelay = 0.3f;
+            red.hintCallers = 3;
+        },
+        o);
+    TableActivity* a = world.table;
+    world.advance(0.3);  // ShowNextTool 0.3 s after init
+    world.advance(0.45);
+    EXPECT_EQ(a->hintLayer->ring()->getNumberOfRunningActions(), 3u) << "each call rings";
+    world.advance(0.4);
+    EXPECT_EQ(a->hintLayer->ring()->getPosition(), kRedHome);
+    EXPECT_TRUE(world.spoken().empty());
+    world.advance(0.1);  // 0.4 s, 0.3 s, then playVocal's own 0.2 s
+    EXPECT_EQ(world.spoken(), (std::vector<std::string>{"drag the red", "drag the red", "drag the red"}));
+    world.advance(2.0);
+    EXPECT_EQ(world.spoken().size(), 3u);
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ std::vector<std::string> texts() {
             "Put Mom to be tag on cake"};
 }
 
+// As spoken: each of the freezer's three parts asks for step 2's text.
+std::vector<std::string> spokenTexts() {
+    std::vector<std::string> all = texts();
+    all.insert(all.begin() + 1, 2, all[1]);
+    return all;
+}
+
 std::vector<std::string> after(const std::vector<std::string>& all, std::size_t from) {
     return {all.begin() + static_cast<long>(from), all.end()};
 }
@@ -108,7 +115,7 @@ TEST(PinataCake, TheWholeTableIsSpokenInOrderAndTheArrowOpensTheDecorationAtOnce
     EXPECT_TRUE(p.pinataShell->isVisible());
     EXPECT_FALSE(p.pinataShape->isVisible());
     w.advance(1.0);
-    EXPECT_EQ(after(w.spoken(), 1), texts());
+    EXPECT_EQ(after(w.spoken(), 1), spokenTexts());
     w.tap({1170, 700});
     w.step();
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
@@ -116,7 +123,7 @@ TEST(PinataCake, TheWholeTableIsSpokenInOrderAndTheArrowOpensTheDecorationAtOnce
     EXPECT_NE(dynamic_cast<CakeDecoration*>(running->getTopLayer()), nullptr);
 }
 
-TEST(PinataCake, TheFreezerIsSpokenOfOnlyAfterItHasArrived) {
+TEST(PinataCake, TheFreezerIsSpokenOfOnlyAfterItHasArrivedOnceForEachOfItsThreeParts) {
     PinataWorld w;
     ASSERT_TRUE(w.playStep(1));
     const std::size_t said = w.spoken().size();
@@ -125,7 +132,7 @@ TEST(PinataCake, TheFreezerIsSpokenOfOnlyAfterItHasArrived) {
     w.advance(2.05);
     EXPECT_EQ(w.spoken().size(), said);
     w.advance(0.1);
-    EXPECT_EQ(after(w.spoken(), said), std::vector<std::string>{"Open Freeze"});
+    EXPECT_EQ(after(w.spoken(), said), (std::vector<std::string>{"Open Freeze", "Open Freeze", "Open Freeze"}));
 }
 
 TEST(PinataCake, TheFreezerClockRunsFourPointSevenSecondsAndTheButtonStaysLive) {

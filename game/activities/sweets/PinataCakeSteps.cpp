@@ -79,8 +79,10 @@ void PinataCakeMaking::describeMouldSteps() {
     open.bringIn = {Arrival::slide(pinataShape, aside, 0.5f, 0.1f), Arrival::slide(pinataMould, aside, 0.5f, 0.1f),
                     slideIn(freezerParts[1], 938, 442, 0.0f, 0.6f), slideIn(freezerParts[2], 938, 439, 0.0f, 0.6f),
                     slideIn(freezerParts[3], 856, 437, 0.0f, 0.6f)};
-    // The ring and the voice count from the freezer's arrival.
+    // The ring and the voice count from the freezer's arrival; each of its
+    // three parts calls them.
     open.hintDelay = 0.6f;
+    open.hintCallers = 3;
     open.hint = StepHint::round(StagePoint::of(dropMarker), 0.5f);
     open.vocalDelay = 0.6f;
     open.nextDelay = 0.5f;
