@@ -369,6 +369,30 @@ TEST(ShowerSupda, ObjectsInAnyOrderAndTheHintPointsAtTheLowestLeft) {
     world.release(Vec2{97, 529});
 }
 
+TEST(ShowerSupda, TheFirstHintRunsBetweenTheObjectAndTheSupdaWhileTheRoomStillGrows) {
+    ShowerWorld world;
+    BabyShowerRitual* r = world.s();
+    world.playTo(16);
+    world.circle(BabyShowerRitual::kAartiMoves);
+    world.release(at(r->photo, r));
+    for (int frame = 0; frame < 120 && r->currentStep != 17; ++frame) {
+        world.step();
+    }
+    ASSERT_EQ(r->currentStep, 17);
+    // The hint is asked for 0.6 s into the step, while the room is still
+    // growing; the hand shows 0.5 s later, once it has grown.
+    world.advance(0.6 + 0.5 + 1.0 / 60);
+    ASSERT_FLOAT_EQ(r->supdaLayer->getScale(), 1.0f);
+    const Vec2 from = r->supdaTools[1]->getPosition() + Vec2{40, -30};
+    const Vec2 to = r->supda->getPosition() + Vec2{40, -30};
+    EXPECT_NEAR(r->hintLayer->hand()->getPositionX(), from.x, 6.0f);
+    EXPECT_NEAR(r->hintLayer->hand()->getPositionY(), from.y, 6.0f);
+    // Just before the hand jumps back for its next pass.
+    world.advance(1.96);
+    EXPECT_NEAR(r->hintLayer->hand()->getPositionX(), to.x, 8.0f);
+    EXPECT_NEAR(r->hintLayer->hand()->getPositionY(), to.y, 8.0f);
+}
+
 TEST(ShowerSupda, TheCounterOverTheFiveTransfersAndTheEnd) {
     ShowerWorld world;
     BabyShowerRitual* r = world.s();
