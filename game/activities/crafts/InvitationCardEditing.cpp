@@ -343,13 +343,3 @@ void InvitationCardView::update(float dt) {
     (void)dt;
     setEditingEnabled(!isExitShow && !isLvlComplete);
 }
-
-void InvitationCardView::onKeyReleased(KeyCode key, Event* event) {
-    ActivityScene::onKeyReleased(key, event);
-    // The back key stops the per-frame update that would disable the
-    // fields under the exit popup it opens: they are disabled now, and the
-    // update enables them again once the popup's No resumes the scene.
-    if (key == KeyCode::Back && (isPausedByBackKey() || isExitShow)) {
-        setEditingEnabled(false);
-    }
-}

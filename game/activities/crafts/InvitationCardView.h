@@ -61,7 +61,6 @@ public:
 
     void update(float dt) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // The item pages.
     void hideAllThumb();
