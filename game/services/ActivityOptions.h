@@ -109,6 +109,9 @@ struct ActivityOptions {
     bool releaseEndsDrag = true;
     MissHint missHint = MissHint::AfterDelay;
     float missHintDelay = 0.6f;
+    // false: a hint a miss scheduled still comes when the next step enters
+    // before it (a tap whose release is a miss); the entry's hint follows.
+    bool entryCancelsMissHint = true;
 
     BackKey backKey = BackKey::Stopping;
     // The engine's event dispatcher is switched on at the end of init (a

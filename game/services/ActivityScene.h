@@ -18,6 +18,7 @@
 // next row's bring-in and hint through the scene's driver.
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -288,6 +289,8 @@ private:
     // The miss of the row's own drag (`StepRow::ownDragMisses`).
     bool ownDragMisses() const;
     void missOwnDrag();
+    // The hint after a miss, `missHintDelay` later.
+    void scheduleMissHint(const std::function<void()>& rehint);
     // What every miss does: the drag ends, the gate holds, the timed sound
     // is cut and the hints hide; the hint comes back by `rehintAfterMiss`.
     void missEffects();

@@ -538,6 +538,13 @@ void ActivityScene::rehintAfterMiss() {
     }
 }
 
+void ActivityScene::scheduleMissHint(const std::function<void()>& rehint) {
+    // Under its own key the entry of the next step leaves it pending.
+    const char* key = options_.entryCancelsMissHint ? "showHint" : "missHint";
+    unschedule(key);
+    scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, key);
+}
+
 void ActivityScene::missOwnDrag() {
     const int step = fingerStep();
     fingerStep_ = 0;
@@ -549,10 +556,7 @@ void ActivityScene::missOwnDrag() {
     switch (missHintOf(step)) {
         case ActivityOptions::MissHint::OnArrival:
         case ActivityOptions::MissHint::AtOnce: rehintAfterMiss(); break;
-        case ActivityOptions::MissHint::AfterDelay:
-            unschedule("showHint");
-            scheduleOnce([this](float) { rehintAfterMiss(); }, options_.missHintDelay, "showHint");
-            break;
+        case ActivityOptions::MissHint::AfterDelay: scheduleMissHint([this] { rehintAfterMiss(); }); break;
         case ActivityOptions::MissHint::Never: break;
     }
     onMiss(step, 0);
@@ -626,8 +630,7 @@ void ActivityScene::miss() {
         }
     }
     if (endsDrag && missHintOf(step) == ActivityOptions::MissHint::AfterDelay) {
-        unschedule("showHint");
-        scheduleOnce([rehint](float) { rehint(); }, options_.missHintDelay, "showHint");
+        scheduleMissHint(rehint);
     } else if (missHintOf(step) == ActivityOptions::MissHint::AtOnce) {
         rehint();
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -67,6 +69,36 @@ TEST(FingerStep, AHeldTapReleasedAfterItsStepMovedOnMissesAsTheTapsStep) {
     world.touchUp(kBlueHome + Vec2{0, 80});
     world.step();
     EXPECT_EQ(missedIn, (std::vector<int>{1, 2}));
+}
+
+// A tap whose release is a miss, with the next step entering 0.5 s after the
+// tap: by default the entry takes over the miss's pending hint; a scene can
+// keep both, so the miss's hint (and the new step's text) comes 0.6 s after
+// the release and the entry's own hint follows, the text spoken once.
+TEST(FingerStep, AMissHintPendingWhenTheNextStepEntersIsKeptWhereTheSceneAsks) {
+    for (const bool entryCancels : {true, false}) {
+        SCOPED_TRACE(entryCancels ? "the entry cancels it" : "both hints come");
+        std::vector<int> missedIn;
+        ActivityOptions o = FixtureActivity::toolEntryOptions();
+        o.entryCancelsMissHint = entryCancels;
+        TableWorld world(tapThatHoldsTheFinger(missedIn), o);
+        TableActivity* a = world.table;
+        world.advance(1.5);
+        world.tap(kRedHome);
+        ASSERT_EQ(missedIn, std::vector<int>{1});
+        const double released = world.time();
+        world.advance(0.6);
+        ASSERT_EQ(a->currentStep, 2);
+        // The miss's hint at 0.6 s, its voice 0.5 s later.
+        world.advance(released + 1.15 - world.time());
+        const std::vector<std::string> early = world.spoken();
+        EXPECT_EQ(std::count(early.begin(), early.end(), "drag the blue"), entryCancels ? 0 : 1);
+        // The entry's own hint 0.6 s after the entry, its voice 0.5 s later.
+        world.advance(1.0);
+        const std::vector<std::string> later = world.spoken();
+        EXPECT_EQ(std::count(later.begin(), later.end(), "drag the blue"), 1) << "spoken once";
+        EXPECT_TRUE(world.handShown());
+    }
 }
 
 TEST(FingerStep, ASecondFingerDoesNotEndTheHeldTapAndALiftUnderAPopupMissesIt) {
