@@ -427,10 +427,12 @@ TEST(MakeupCucumbers, TheSecondSliceWinsAndMustGoOnTheFreeEye) {
     MakeupView& m = w.m();
     w.playTo(7);
     w.waitForTool(7);
-    // A touch on both slices takes the second.
+    // A touch on both slices takes the second; each slice's pick played its tap.
     const Vec2 both = (m.cucumberTools[0]->getPosition() + m.cucumberTools[1]->getPosition()) * 0.5f;
+    const std::size_t taps = w.effects("tap.mp3");
     w.grab(both, m.eyeCucumbers[0]->getPosition() - Vec2{0, 50});
     EXPECT_EQ(m.pickedTool, 2);
+    EXPECT_EQ(w.effects("tap.mp3"), taps + 2);
     w.release(m.eyeCucumbers[0]->getPosition() - Vec2{0, 50});
     EXPECT_EQ(m.cucumbersPlaced, 1);
     w.advance(0.35);
@@ -444,7 +446,9 @@ TEST(MakeupCucumbers, TheSecondSliceWinsAndMustGoOnTheFreeEye) {
     w.advance(0.6);
     EXPECT_EQ(m.cucumberTools[0]->getPosition(), first);
     w.advance(0.6);
+    const std::size_t oneTap = w.effects("tap.mp3");
     w.place(first, m.eyeCucumbers[1]->getPosition() - Vec2{0, 50});
+    EXPECT_EQ(w.effects("tap.mp3"), oneTap + 1) << "one slice under the finger, one tap";
     EXPECT_EQ(m.cucumbersPlaced, 2);
     const double placed = w.time();
     // The slices rest 5.5 s, jump off within 1 s, and step 8 comes 7 s after
@@ -474,15 +478,24 @@ TEST(MakeupTaps, TheTapsReleaseIsAMissAndNothingComesBack) {
     EXPECT_FALSE(m.isDragging) << "the release took the miss";
     EXPECT_FALSE(arrowShown(m, 1));
     EXPECT_EQ(m.backgroundSprite->getNumberOfRunningActions(), 1u);
+    const double released = w.time();
     w.advance(0.55);
     EXPECT_EQ(m.headCover->getPosition(), (cover + Vec2{1500, 0})) << "gone, and not sent back";
     EXPECT_EQ(m.currentStep, 11);
-    // The next step's entry takes over the miss's pending hint.
-    w.advance(0.1);
+    // The miss's hint comes 0.6 s after the release even though step 11 has
+    // entered meanwhile: it is step 11's, and speaks its text 0.5 s later.
     EXPECT_FALSE(arrowShown(m, 1));
-    w.advance(0.5);
+    w.advance(released + 0.62 - w.time());
     EXPECT_TRUE(arrowShown(m, 1)) << "step 11's arrow on the apron";
     EXPECT_EQ(m.hintLayer->arrow(1)->getPositionX(), m.bodyApron->getPositionX());
+    const std::size_t before = w.spoken().size();
+    w.advance(0.5);
+    ASSERT_EQ(w.spoken().size(), before + 1);
+    EXPECT_EQ(w.spoken().back(), "remove the apron");
+    // The entry's own hint follows and says nothing more.
+    w.advance(1.0);
+    EXPECT_EQ(w.spoken().size(), before + 1);
+    EXPECT_TRUE(arrowShown(m, 1));
 }
 
 TEST(MakeupLongPress, AReleaseAfterStep11MovedOnIsStep11sAndMovesNoDishPiece) {

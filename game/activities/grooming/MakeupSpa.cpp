@@ -10,6 +10,7 @@
 #include "services/Hint.h"
 #include "services/OpacityProgress.h"
 #include "services/Particle.h"
+#include "services/StageSpace.h"
 
 using namespace engine;
 
@@ -91,6 +92,14 @@ void MakeupView::describeSteps() {
         }
         eyes.tools.push_back(slice);
     }
+    // Slice 1 is tried first and then slice 2: a touch on both picks twice,
+    // each pick with its tap, and the second keeps the slice.
+    eyes.onPick = [this](const StepTool& tool) {
+        Sprite* first = cucumberTools[0];
+        if (tool.id == 2 && first->isVisible() && stage::hits(first, this, touchBeganAt_)) {
+            TapSound();
+        }
+    };
     eyes.placements = 2;
     eyes.drop = ActivityOptions::DropTest::TouchEnded;
     eyes.bringIn = {

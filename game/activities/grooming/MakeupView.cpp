@@ -211,6 +211,7 @@ void MakeupView::showThumbsOf(int category) {
 }
 
 bool MakeupView::onStepTouchBegan(const Vec2& point) {
+    touchBeganAt_ = point;
     tapCategory(point);
     tapItem(point);
     // The spa's own pick follows (nothing is left to pick from step 13 on).

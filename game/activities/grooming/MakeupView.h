@@ -40,6 +40,9 @@ public:
         o.dropTest = ActivityOptions::DropTest::TouchMoved;
         o.timerIsProbe = true;
         o.voiceReadsTextWhenSpoken = true;
+        // A tap-away's release is a miss whose hint comes 0.6 s later, in the
+        // step that has entered by then.
+        o.entryCancelsMissHint = false;
         return o;
     }
 
@@ -131,6 +134,10 @@ private:
     void describeWorkSteps();
     void dishLeaves(bool withPieces);
     StepHint pieceArrows(engine::Sprite* bindi, std::span<engine::Sprite* const> pieces) const;
+
+    // Where the touch being handled began (the free makeup's taps and the
+    // slices' picks read it).
+    engine::Vec2 touchBeganAt_{};
 
     void brushMask();
     void showerMask();
