@@ -111,6 +111,13 @@ public:
         committed_ = true;
         return true;
     }
+    // Main thread, once the transfer has ended: the worker may still hold
+    // this file when the error is delivered, and its destructor would remove
+    // the temporary only after the callback had looked.
+    void discard() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
 
 private:
     DownloadTask task_;
@@ -206,6 +213,9 @@ bool Downloader::start(const std::string& url, const std::string& destination, c
             }
             if (error.message.empty() && !part->commit(error.message)) {
                 log::warning(kTag, error.message);
+            }
+            if (!error.message.empty()) {
+                part->discard();
             }
             if (error.message.empty()) {
                 if (state->onSuccess) {
