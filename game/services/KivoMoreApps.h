@@ -81,6 +81,9 @@ public:
     void createButtonElements(engine::ui::Button* card, int index);
     void closeMoreApps();
     void RemoveMoreApps();
+    // Every row of the open screen's grid is built (the first rows come with
+    // the screen, the others one a frame after it).
+    bool isGridComplete() const { return rowsBuilt_ >= gridRows_; }
 
     // --- Icon ad ---
     void buildIconAd(engine::Node* parent, const engine::Vec2& position, float scale, int zOrder);
@@ -139,6 +142,9 @@ private:
     void storeList(int type, const std::vector<std::string>& items);
     void onIconDownloaded(const std::string& destination, bool succeeded);
     void dropLayer();
+    // Adds up to `count` more rows of cards to the open screen's grid; true
+    // while rows are left to build.
+    bool addGridRows(int count);
 
     static std::unique_ptr<KivoMoreApps> instance;
 
@@ -151,4 +157,7 @@ private:
     // not fetched again this run (the same link would bring the same file).
     std::set<std::string> refusedIcons_;
     std::vector<std::unique_ptr<engine::Downloader>> finished_;
+    // The open screen's grid: its rows, and how many of them are built.
+    int gridRows_ = 0;
+    int rowsBuilt_ = 0;
 };

@@ -1,6 +1,7 @@
 // KivoMoreApps: the more-apps screen, a scrolling grid of app cards over
 // whatever scene or popup opens it.
 
+#include <algorithm>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -24,6 +25,12 @@ namespace {
 constexpr const char* kPlaceholderIcon = "icon_logo.png";
 constexpr int kColumns = 5;
 constexpr float kRowHeight = 360.0f;
+// The rows the view shows before any scroll are built with the screen; the
+// others follow one a frame, so that 100 cards (and, in a window, the first
+// drawing of their labels) never fall on one frame.
+constexpr int kRowsAtOpen = 2;
+constexpr int kRowsPerFrame = 1;
+constexpr const char* kRowsKey = "moreAppsRows";
 
 // Links from the host are opened only when they are web links.
 void openWebLink(const std::string& link) {
@@ -123,29 +130,20 @@ void KivoMoreApps::createMoreScreenElements() {
     scrollView->setPosition(centre);
     layer->addChild(scrollView);
 
-    const int rows = (appCount + kColumns - 1) / kColumns;
-    for (int r = 0; r < rows; ++r) {
-        ui::Layout* row = ui::Layout::create();
-        row->setContentSize({1366.0f, 200.0f});
-        scrollView->addChild(row);
-        for (int i = 0; i < kColumns; ++i) {
-            const int k = kColumns * r + i;
-            if (k >= appCount) {
-                break;
-            }
-            Button* card = Button::create("RectangleMore_2.png");
-            const float width = card->getContentSize().width;
-            card->setPosition({683.0f + static_cast<float>(i - 2) * (width + 60.0f),
-                               150.0f + kRowHeight * static_cast<float>(rows - 1 - r)});
-            card->setContentSize({width, 300.0f});
-            card->setScale(1.0f);
-            card->setPressedActionEnabled(false);
-            card->setZoomScale(0.0f);
-            row->addChild(card, 5);
-            createButtonElements(card, k);
-        }
+    gridRows_ = (std::min(appCount, kMaxApps) + kColumns - 1) / kColumns;
+    rowsBuilt_ = 0;
+    addGridRows(kRowsAtOpen);
+    scrollView->setInnerContainerSize({1366.0f, kRowHeight * static_cast<float>(gridRows_)});
+    if (rowsBuilt_ < gridRows_) {
+        layer->schedule(
+            [layer](float) {
+                KivoMoreApps* self = existing();
+                if (self == nullptr || self->moreAppsLayer.get() != layer || !self->addGridRows(kRowsPerFrame)) {
+                    layer->unschedule(kRowsKey);
+                }
+            },
+            0.0f, kRowsKey);
     }
-    scrollView->setInnerContainerSize({1366.0f, kRowHeight * static_cast<float>(rows)});
 
     titleSprite = Sprite::create("MoreAppsTitleBG.png");
     titleSprite->setPosition({683.0f, 708.0f});
@@ -174,6 +172,32 @@ void KivoMoreApps::createMoreScreenElements() {
     closeButton->addChild(closeBack, -1);
 
     setMoreAppsFlags(true);
+}
+
+bool KivoMoreApps::addGridRows(int count) {
+    for (; count > 0 && rowsBuilt_ < gridRows_ && scrollView != nullptr; --count) {
+        const int r = rowsBuilt_++;
+        ui::Layout* row = ui::Layout::create();
+        row->setContentSize({1366.0f, 200.0f});
+        scrollView->addChild(row);
+        for (int i = 0; i < kColumns; ++i) {
+            const int k = kColumns * r + i;
+            if (k >= appCount || k >= kMaxApps) {
+                break;
+            }
+            Button* card = Button::create("RectangleMore_2.png");
+            const float width = card->getContentSize().width;
+            card->setPosition({683.0f + static_cast<float>(i - 2) * (width + 60.0f),
+                               150.0f + kRowHeight * static_cast<float>(gridRows_ - 1 - r)});
+            card->setContentSize({width, 300.0f});
+            card->setScale(1.0f);
+            card->setPressedActionEnabled(false);
+            card->setZoomScale(0.0f);
+            row->addChild(card, 5);
+            createButtonElements(card, k);
+        }
+    }
+    return scrollView != nullptr && rowsBuilt_ < gridRows_;
 }
 
 void KivoMoreApps::createButtonElements(Button* card, int index) {
@@ -245,6 +269,9 @@ void KivoMoreApps::dropLayer() {
     titleSprite = nullptr;
     closeButton = nullptr;
     scrollView = nullptr;
+    gridRows_ = 0;
+    rowsBuilt_ = 0;
+    layer->unschedule(kRowsKey);
     if (layer->getParent() != nullptr) {
         layer->removeFromParent();
     }

@@ -41,7 +41,14 @@ struct Online {
         EXPECT_TRUE(world.finishDownloads());
         layer = world.runPlainScene();
     }
-    void open() { KivoMoreApps::createMoreAppLayout(layer, {683, 384}, 1.0f, 200); }
+    // Opened, with every row of the grid built.
+    void open() {
+        KivoMoreApps::createMoreAppLayout(layer, {683, 384}, 1.0f, 200);
+        for (int frame = 0; frame < KivoMoreApps::kMaxApps && !promo->isGridComplete(); ++frame) {
+            world.step();
+        }
+        EXPECT_TRUE(promo->isGridComplete());
+    }
     int realIcons() const {
         int n = 0;
         for (Button* card : cardsOf(promo)) {

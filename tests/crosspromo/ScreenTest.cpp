@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -88,6 +89,81 @@ TEST(MoreAppsScreen, FiveAppsFillOneRowAtTheBottom) {
     }
     EXPECT_FLOAT_EQ(cards[2]->getPositionX(), 683.0f);
     EXPECT_EQ(o.promo->scrollView->getInnerContainer()->getChildrenCount(), 1u);
+}
+
+// The card's name label.
+const engine::Label* nameOf(Button* card) {
+    for (engine::Node* child : card->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The card's box in the world overlaps the scroll view's.
+bool inView(const KivoMoreApps* promo, const Button* card) {
+    const engine::Size c = card->getContentSize();
+    const engine::Vec2 low = card->convertToWorldSpace({0.0f, 0.0f});
+    const engine::Vec2 high = card->convertToWorldSpace({c.width, c.height});
+    const engine::Size v = promo->scrollView->getContentSize();
+    const engine::Vec2 viewLow = promo->scrollView->convertToWorldSpace({0.0f, 0.0f});
+    const engine::Vec2 viewHigh = promo->scrollView->convertToWorldSpace({v.width, v.height});
+    return low.y < viewHigh.y && high.y > viewLow.y && low.x < viewHigh.x && high.x > viewLow.x;
+}
+
+TEST(MoreAppsScreen, AHundredAppsComeWithTheRowsInViewThenOneRowAFrame) {
+    Open o(100);
+    o.open();
+    EXPECT_EQ(cardsOf(o.promo).size(), 10u) << "the two rows the view shows";
+    EXPECT_FALSE(o.promo->isGridComplete());
+    EXPECT_FLOAT_EQ(o.promo->scrollView->getInnerContainerSize().height, 360.0f * 20.0f);
+    for (Button* card : cardsOf(o.promo)) {
+        EXPECT_TRUE(inView(o.promo, card));
+    }
+    for (int frame = 1; frame <= 18; ++frame) {
+        o.world.step();
+        EXPECT_EQ(cardsOf(o.promo).size(), static_cast<std::size_t>(10 + 5 * frame)) << "frame " << frame;
+    }
+    EXPECT_TRUE(o.promo->isGridComplete());
+    o.world.step(3);
+
+    // Built late or not, every card is where and what it would have been.
+    const std::vector<Button*> cards = cardsOf(o.promo);
+    ASSERT_EQ(cards.size(), 100u);
+    const float step = cards[0]->getContentSize().width + 60.0f;
+    for (int k = 0; k < 100; ++k) {
+        SCOPED_TRACE(k);
+        const int row = k / 5;
+        const int column = k % 5;
+        EXPECT_FLOAT_EQ(cards[k]->getPositionX(), 683.0f + static_cast<float>(column - 2) * step);
+        EXPECT_FLOAT_EQ(cards[k]->getPositionY(), 150.0f + 360.0f * static_cast<float>(19 - row));
+        ASSERT_NE(nameOf(cards[k]), nullptr);
+        EXPECT_EQ(nameOf(cards[k])->getString(), "App " + std::to_string(k));
+        EXPECT_EQ(inView(o.promo, cards[k]), row < 2) << "only the first rows are in view before a scroll";
+    }
+    EXPECT_EQ(o.promo->scrollView->getInnerContainer()->getChildrenCount(), 20u);
+}
+
+TEST(MoreAppsScreen, ClosingOrOpeningAgainStopsTheRowsStillToCome) {
+    Open o(100);
+    o.open();
+    o.world.step(2);
+    engine::RefPtr<engine::Node> first(o.promo->scrollView->getInnerContainer());
+    EXPECT_EQ(first->getChildrenCount(), 4u);
+
+    o.open();
+    EXPECT_EQ(first->getChildrenCount(), 4u);
+    EXPECT_EQ(cardsOf(o.promo).size(), 10u) << "the new screen starts again";
+    o.world.step();
+    EXPECT_EQ(cardsOf(o.promo).size(), 15u);
+    engine::RefPtr<engine::Node> second(o.promo->scrollView->getInnerContainer());
+
+    o.promo->closeMoreApps();
+    o.world.step(30);
+    EXPECT_EQ(first->getChildrenCount(), 4u);
+    EXPECT_EQ(second->getChildrenCount(), 3u);
+    EXPECT_FALSE(o.promo->moreAppsLayer);
 }
 
 TEST(MoreAppsScreen, ThreeNamesAndFiveIconsGiveThreeCards) {
