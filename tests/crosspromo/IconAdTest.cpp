@@ -138,26 +138,36 @@ TEST(IconAd, AMissingIconIsFetchedAndShownByALaterChange) {
 }
 
 TEST(IconAd, AnIconThatDidNotDecodeIsNotFetchedAgain) {
-    for (const char* path : {"/oversized.png", "/notpng"}) {
-        SCOPED_TRACE(path);
+    struct Case {
+        const char* path;  // what the link brings
+        bool leftOver;     // a file that does not decode is on disk at the start (an earlier run's)
+    };
+    for (const Case& c : {Case{"/oversized.png", false}, Case{"/notpng", false}, Case{"/notpng", true}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.leftOver ? " left over" : ""));
         PromoWorld world;
         testing_support::LogCapture log;
+        if (c.leftOver) {
+            engine::FileUtils::instance().writeStringToFile("not a picture", writable() + "icon0.png");
+        }
         std::vector<App> apps = makeApps(1, world.server());
-        apps[0].iconLink = world.server().url(path);
+        apps[0].iconLink = world.server().url(c.path);
         writeApps(apps);
         KivoMoreApps* promo = world.startOnline();
-        ASSERT_TRUE(world.finishDownloads());  // the read pass fetched it, and it was refused
+        // The read pass fetched it and it was refused; or the file was there
+        // and the ad's first showing deletes it, so the next change fetches it once.
+        ASSERT_TRUE(world.finishDownloads());
         engine::Layer* layer = world.runPlainScene();
         KivoMoreApps::LoadIconAd(layer, {100, 100}, 1.0f, 200);
+        EXPECT_FALSE(promo->hasIconFile(0));
         for (int change = 0; change < 3; ++change) {
             EXPECT_EQ(promo->pendingDownloads(), 0u);
             world.advance(120.5);
             ASSERT_TRUE(world.finishDownloads());
         }
-        EXPECT_EQ(world.server().hits(path), 1);
+        EXPECT_EQ(world.server().hits(c.path), 1);
         EXPECT_EQ(promo->iconSprite, nullptr);
         EXPECT_FALSE(promo->hasIconFile(0));
-        EXPECT_EQ(log.faults().size(), 1u) << "the refusal is said once";
+        EXPECT_EQ(log.faults().size(), 1u) << "the file's refusal is said once";
     }
 }
 
