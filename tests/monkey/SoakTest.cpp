@@ -44,6 +44,25 @@ TEST(MonkeySoak, GrowthIsTheSlopeOfTheSamplesAfterTheGivenEvent) {
     EXPECT_FALSE(host::growthAfter({}, 0).has_value());
 }
 
+// The lowest heap at the level menu covers the openings since the sample
+// before: the first sample after the given event may hold one from before
+// it, while the first visits were still loading, and is left out.
+TEST(MonkeySoak, AMenuFigureFromBeforeTheGivenEventIsLeftOut) {
+    std::vector<host::MemorySample> samples;
+    samples.push_back({10000, 200u << 20, 40u << 20, 0, 0, 14u << 20});
+    for (long e = 20000; e <= 100000; e += 10000) {
+        samples.push_back({e, 200u << 20, 40u << 20, 0, 0, 40u << 20});
+    }
+    const std::optional<host::Growth> g = host::growthAfter(samples, 3000);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->fromEvent, 10000);
+    EXPECT_EQ(g->samples, 10u);
+    EXPECT_NEAR(g->menuHeapPer100k, 0.0, 1e-6);
+    // A sample whose interval starts at the given event keeps its figure.
+    samples[1].menuHeapBytes = 38u << 20;
+    EXPECT_GT(host::growthAfter(samples, 10000)->menuHeapPer100k, 0.0);
+}
+
 TEST(MonkeySoak, SampleReadsResidentMemoryTheHeapAndTheTextureCache) {
     testing_support::World world;
     const host::MemorySample before = host::sampleMemory(7);

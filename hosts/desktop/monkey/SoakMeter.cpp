@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
+#include <utility>
 
 #include "engine/render/TextureCache.h"
 
@@ -69,7 +70,9 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
     std::vector<double> menuX;
     std::vector<double> menu;
     Growth g;
+    long intervalStart = 0;
     for (const MemorySample& s : samples) {
+        const long begun = std::exchange(intervalStart, s.event);
         if (s.event < fromEvent) {
             continue;
         }
@@ -81,7 +84,8 @@ std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long
         resident.push_back(static_cast<double>(s.residentBytes));
         heap.push_back(static_cast<double>(s.heapBytes));
         textures.push_back(static_cast<double>(s.textureBytes));
-        if (s.menuHeapBytes > 0) {
+        // A menu figure from before `fromEvent` would count the first visits' load.
+        if (s.menuHeapBytes > 0 && begun >= fromEvent) {
             menuX.push_back(static_cast<double>(s.event));
             menu.push_back(static_cast<double>(s.menuHeapBytes));
         }

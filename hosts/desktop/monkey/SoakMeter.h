@@ -45,6 +45,8 @@ struct Growth {
 };
 
 // The growth from the samples at or after `fromEvent`; nullopt with fewer than two.
+// A sample's level-menu figure counts only if its interval (from the sample
+// before) begins at or after `fromEvent`.
 std::optional<Growth> growthAfter(const std::vector<MemorySample>& samples, long fromEvent);
 
 }  // namespace host
