@@ -12,6 +12,9 @@
 //                     again on bare GL, the renderer's ceiling (raw_ms, ratio)
 //   NAME/memory       the texture cache at the busy moment and after going
 //                     back to the level menu
+//   more_apps_100/open  the more-apps screen opened over the level menu with
+//                     100 apps: the longest frame (update and drawing) from
+//                     the open until every card is built and drawn
 //
 // SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/bench/bench/bench_scenes
 
@@ -32,6 +35,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "services/KivoMoreApps.h"
 #include "shell/LevelScreenNew.h"
 #include "support/GamePlay.h"
 #include "support/RawGlLoop.h"
@@ -204,6 +208,65 @@ void memory(benchmark::State& state, const SceneCase& c) {
     state.counters["unused_kib_after_leaving"] = static_cast<double>(after.unusedBytes) / 1024.0;
 }
 
+// 100 promoted apps handed to the cross-promotion object as if their nine
+// lists had been read (no network: every icon is the placeholder).
+void promoteHundredApps(KivoMoreApps& promo) {
+    const char* const words[] = {"Sweet", "Shop", "Party", "Baby", "Care", "Salon", "Cake", "Maker", "Dress", "Up"};
+    for (int k = 0; k < KivoMoreApps::kMaxApps; ++k) {
+        const std::string n = std::to_string(k);
+        std::string name;
+        for (int w = 0; w <= k % 4 + 1; ++w) {
+            name += std::string(words[(k + 3 * w) % 10]) + " ";
+        }
+        promo.appNames[k] = name + n;
+        promo.appLinks[k] = "https://apps.example/app" + n;
+        promo.appUtmLinks[k] = promo.appLinks[k] + "?utm=icon";
+    }
+    promo.appCount = KivoMoreApps::kMaxApps;
+    promo.listLoaded.fill(true);
+    promo.loadedListCount = KivoMoreApps::kListTypes;
+}
+
+void moreAppsOpen(benchmark::State& state) {
+    bench::GamePlay play;
+    if (!play.start(pictureFolder(), "play.tour", "page1")) {
+        state.SkipWithError(play.error().c_str());
+        return;
+    }
+    KivoMoreApps* promo = KivoMoreApps::getInstance();
+    promoteHundredApps(*promo);
+    engine::Node* menu = engine::Director::getInstance().getRunningScene()->getTopLayer();
+    play.draw();
+    using Clock = std::chrono::steady_clock;
+    double first = -1.0;
+    double longest = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        // The open comes from a tap, inside the frame that follows it.
+        auto start = Clock::now();
+        KivoMoreApps::createMoreAppLayout(menu, {683, 384}, 1.0f, 200);
+        double worst = 0.0;
+        frames = 0;
+        do {
+            play.frame();
+            play.draw();
+            const auto end = Clock::now();
+            worst = std::max(worst, std::chrono::duration<double>(end - start).count());
+            start = end;
+            ++frames;
+        } while (!promo->isGridComplete());
+        state.SetIterationTime(worst);
+        first = first < 0.0 ? worst : first;
+        longest = std::max(longest, worst);
+        promo->closeMoreApps();
+        play.frame();
+        play.draw();
+    }
+    state.counters["first_open_longest_ms"] = first * 1e3;
+    state.counters["longest_ms"] = longest * 1e3;
+    state.counters["frames_to_build"] = frames;
+}
+
 const bool registered = [] {
     // The game's own warnings (every missing sound and font) would drown the results.
     engine::log::setSink([](engine::log::Level level, std::string_view tag, std::string_view message) {
@@ -224,6 +287,10 @@ const bool registered = [] {
             ->UseManualTime();
         benchmark::RegisterBenchmark((name + "/memory").c_str(), memory, c)->Iterations(1)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("more_apps_100/open", moreAppsOpen)
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     return true;
 }();
 

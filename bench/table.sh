@@ -40,11 +40,21 @@ def medians: [.benchmarks[] | select(.aggregate_name == "median")];
   echo "| scene | update µs | % of budget (goal < 2) | tour µs a frame | update + draw ms | raw GL ms | ratio (goal <= 1.5) | draw calls | texture changes | quads |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
   jq -r "$lib"'
-    medians | group_by(.run_name | split("/")[0])[] |
+    medians | map(select(.run_name | split("/")[1] | IN("update", "draw"))) | group_by(.run_name | split("/")[0])[] |
     (map(select(.run_name | split("/")[1] == "update"))[0]) as $u |
     (map(select(.run_name | split("/")[1] == "draw"))[0]) as $d |
     ($u | ms) as $um | ($d | ms) as $dm | $d.raw_ms as $gm |
     "| \(.[0].run_name | split("/")[0]) | \($um * 1000 | r(2)) | \($um / 16.667 * 100 | r(3)) (\(yes($um / 16.667 < 0.02))) | \($u.tour_us_per_frame | r(1)) | \($dm | r(2)) | \($gm | r(2)) | \($d.ratio | r(2)) (\(yes($d.ratio <= 1.5))) | \($d.draw_calls) | \($d.texture_changes) | \($d.quads) |"
+  ' "$tmp/scenes.json"
+  echo
+  echo "### More-apps screen opened over the level menu with 100 apps (budget 100 ms a frame)"
+  echo
+  echo "| figure | ms | frames to build every card | goal |"
+  echo "|---|---|---|---|"
+  jq -r "$lib"'
+    medians | .[] | select(.run_name | startswith("more_apps_100/open")) |
+    "| longest frame from the open, update and drawing (median of opens) | \(ms | r(1)) | \(.frames_to_build) | <= 100: \(yes(ms <= 100)) |",
+    "| the same, first open of the run (fonts measure every word) | \(.first_open_longest_ms | r(1)) | | <= 100: \(yes(.first_open_longest_ms <= 100)) |"
   ' "$tmp/scenes.json"
   echo
   echo "### Start-up to the first rendered frame"
