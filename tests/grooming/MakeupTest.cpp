@@ -619,6 +619,21 @@ TEST(MakeupFree, DuringTheSpaNoCategoryCanBeChosen) {
     EXPECT_EQ(w.effects("Other button.mp3"), 0u);
 }
 
+TEST(MakeupFree, AnyItemShowsTheBlushAndLashesColourLayers) {
+    MakeupWorld w;
+    MakeupView& m = w.m();
+    w.playTo(13);
+    w.openCategory(MakeupView::Bindi);
+    ASSERT_FALSE(m.blushLayer->isVisible());
+    ASSERT_FALSE(m.lashesColorLayer->isVisible());
+    w.tapItem(4);
+    EXPECT_EQ(m.faceBindi->getPictureName(), "MV_Bindi4.png");
+    EXPECT_TRUE(m.blushLayer->isVisible());
+    EXPECT_EQ(m.blushLayer->getPictureName(), "MV_Blush1.png");
+    EXPECT_TRUE(m.lashesColorLayer->isVisible());
+    EXPECT_EQ(m.lashesColorLayer->getPictureName(), "MV_LashesColor1.png");
+}
+
 TEST(MakeupFree, ItemsChangeTheFaceAndEveryCategoryOnceOffersDoneAndSave) {
     MakeupWorld w;
     MakeupView& m = w.m();

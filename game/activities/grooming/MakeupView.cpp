@@ -257,6 +257,10 @@ void MakeupView::tapItem(const Vec2& point) {
         }
         face->setTexture(facePicture(category, n));
         face->setVisible(true);
+        // Any item brings the two layers that start hidden, with the
+        // pictures they hold.
+        blushLayer->setVisible(true);
+        lashesColorLayer->setVisible(true);
         if (complete) {
             offerDoneAndSave();
         }
