@@ -305,6 +305,18 @@ private:
 
     bool runRowSuccess(const StepRow& row, const StepTool& tool, const DropTarget& target);
     std::optional<engine::Vec2> tryResolve(const StagePoint& point, int step) const;
+    // A point taken in two halves: the node (the step's tool or target
+    // picked) and its own place now, and the containers above it when the
+    // point is read (`pointOf`), so that a hint asked for while a room or
+    // panel still scales or slides in lands where the node is drawn once
+    // it has come in.
+    struct HeldPoint {
+        engine::RefPtr<engine::Node> node;
+        engine::Vec2 own{};
+        engine::Vec2 offset{};
+    };
+    std::optional<HeldPoint> holdPoint(const StagePoint& point, int step) const;
+    engine::Vec2 pointOf(const HeldPoint& held) const;
     void hintStep(int step);
     void tapRow(const StepRow& row, const engine::Vec2& point);
     // The touch is on the tool, and the tool may be taken by its opacity.

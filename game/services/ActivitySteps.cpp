@@ -160,14 +160,15 @@ const StepTool* ActivityScene::openToolOf(int step) const {
     return nullptr;
 }
 
-std::optional<Vec2> ActivityScene::tryResolve(const StagePoint& point, int step) const {
+std::optional<ActivityScene::HeldPoint> ActivityScene::holdPoint(const StagePoint& point, int step) const {
+    const auto onNode = [&point](Node* node) { return HeldPoint{node, node->getPosition(), point.offset}; };
     switch (point.from) {
-        case StagePoint::From::Scene: return point.offset;
+        case StagePoint::From::Scene: return HeldPoint{nullptr, {}, point.offset};
         case StagePoint::From::Node:
             if (point.node == nullptr) {
                 return std::nullopt;
             }
-            return stage::positionIn(point.node, this) + point.offset;
+            return onNode(point.node);
         case StagePoint::From::Tool:
         case StagePoint::From::Target: {
             const StepTool* tool = openToolOf(step);
@@ -175,17 +176,34 @@ std::optional<Vec2> ActivityScene::tryResolve(const StagePoint& point, int step)
                 return std::nullopt;
             }
             if (point.from == StagePoint::From::Tool) {
-                const Node* hit = tool->hitNode != nullptr ? tool->hitNode : tool->node;
-                return stage::positionIn(hit, this) + point.offset;
+                return onNode(tool->hitNode != nullptr ? tool->hitNode : tool->node);
             }
             const DropTarget target = openTargetOf(step, *tool);
             if (target.isEmpty()) {
                 return std::nullopt;
             }
-            return targetPoint(target) + point.offset;
+            if (target.kind == DropTarget::Kind::Box || target.kind == DropTarget::Kind::Spot) {
+                return onNode(target.node);
+            }
+            return HeldPoint{nullptr, {}, targetPoint(target) + point.offset};
         }
     }
     return std::nullopt;
+}
+
+Vec2 ActivityScene::pointOf(const HeldPoint& held) const {
+    if (held.node == nullptr) {
+        return held.offset;
+    }
+    return stage::fromParentOf(held.node.get(), this, held.own) + held.offset;
+}
+
+std::optional<Vec2> ActivityScene::tryResolve(const StagePoint& point, int step) const {
+    const std::optional<HeldPoint> held = holdPoint(point, step);
+    if (!held) {
+        return std::nullopt;
+    }
+    return pointOf(*held);
 }
 
 Vec2 ActivityScene::resolve(const StagePoint& point, int step) const {
@@ -202,21 +220,23 @@ void ActivityScene::showRowHint(const StepRow& row) {
         return;
     }
     const StepHint hint = row.hintNow ? row.hintNow() : row.hint;
-    const std::optional<Vec2> from = tryResolve(hint.from, row.step);
+    // The hand shows after the hint's delay: its points are read then.
+    const auto late = [this](const HeldPoint& held) { return [this, held] { return pointOf(held); }; };
+    const std::optional<HeldPoint> from = holdPoint(hint.from, row.step);
     switch (hint.kind) {
         case StepHint::Kind::OneWay:
-            if (const std::optional<Vec2> to = tryResolve(hint.to, row.step); from && to) {
-                hintLayer->OneWayHint(hint.delay, *from, *to);
+            if (const std::optional<HeldPoint> to = holdPoint(hint.to, row.step); from && to) {
+                hintLayer->OneWayHint(hint.delay, late(*from), late(*to));
             }
             break;
         case StepHint::Kind::Press:
             if (from) {
-                hintLayer->pressHint(hint.delay, *from);
+                hintLayer->pressHint(hint.delay, late(*from));
             }
             break;
         case StepHint::Kind::Round:
             if (from) {
-                hintLayer->ShowRoundHint(hint.delay, *from);
+                hintLayer->ShowRoundHint(hint.delay, late(*from));
             }
             break;
         case StepHint::Kind::None: break;

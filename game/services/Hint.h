@@ -5,6 +5,7 @@
 // hidden hint is parked far off screen with its animation stopped.
 
 #include <array>
+#include <functional>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,14 @@ public:
     void OneWayHint(float delay, const engine::Vec2& from, const engine::Vec2& to);
     void pressHint(float delay, const engine::Vec2& pos);
     void HideHandHint();
+
+    // The same shows with their points asked for when they show, after the
+    // delay: a point on a container still scaling or sliding in is taken
+    // where the container has come to by then.
+    using LatePoint = std::function<engine::Vec2()>;
+    void ShowRoundHint(float delay, LatePoint pos);
+    void OneWayHint(float delay, LatePoint from, LatePoint to);
+    void pressHint(float delay, LatePoint pos);
 
     // Arrows are numbered 1..15; other numbers do nothing.
     void ShowMultiArrowHint(int index, const engine::Vec2& pos);

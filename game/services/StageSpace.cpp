@@ -27,7 +27,9 @@ bool invertible(const AffineTransform& t) {
 
 Rect boxIn(const Node* node, const Node* space) { return parentToSpace(node, space).apply(node->getBoundingBox()); }
 
-Vec2 positionIn(const Node* node, const Node* space) { return parentToSpace(node, space).apply(node->getPosition()); }
+Vec2 positionIn(const Node* node, const Node* space) { return fromParentOf(node, space, node->getPosition()); }
+
+Vec2 fromParentOf(const Node* node, const Node* space, Vec2 point) { return parentToSpace(node, space).apply(point); }
 
 Vec2 toParentOf(const Node* node, const Node* space, Vec2 point) {
     return parentToSpace(node, space).inverse().apply(point);

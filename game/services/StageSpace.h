@@ -19,6 +19,8 @@ inline constexpr engine::Vec2 kParkPosition{12345678848.0f, 12345678848.0f};
 engine::Rect boxIn(const engine::Node* node, const engine::Node* space);
 // The node's position (its anchor point) in `space`.
 engine::Vec2 positionIn(const engine::Node* node, const engine::Node* space);
+// `point` of the coordinates of `node`'s parent in `space`.
+engine::Vec2 fromParentOf(const engine::Node* node, const engine::Node* space, engine::Vec2 point);
 // `point` of `space` in the coordinates of `node`'s parent.
 engine::Vec2 toParentOf(const engine::Node* node, const engine::Node* space, engine::Vec2 point);
 

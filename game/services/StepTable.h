@@ -201,6 +201,10 @@ struct Arrival {
 };
 
 // The step's hint. The hand and the ring are hidden before a new one shows.
+// Each point takes its node's own place when the hint is asked for and the
+// containers above it when the hand (or ring) shows, after `delay`: a hint
+// asked for while its room grows or its panel slides in lands where the
+// node is drawn once they have come in.
 struct StepHint {
     enum class Kind { None, OneWay, Press, Round };
     struct Arrow {

@@ -221,3 +221,46 @@ TEST_F(HintTest, ArrowNumbersOutsideTheRangeDoNothing) {
 }
 
 }  // namespace
+
+// Points given as functions are read once, in the frame the show comes,
+// and each pass of the hand keeps them; a hint hidden first never reads them.
+TEST_F(HintTest, LatePointsAreReadWhenTheHintShows) {
+    struct Reads {
+        int count = 0;
+        Vec2 at{};
+        Hint::LatePoint point() {
+            return [this] {
+                ++count;
+                return at;
+            };
+        }
+    };
+    Reads ring{0, {100.0f, 100.0f}};
+    Reads from{0, {100.0f, 200.0f}};
+    Reads to{0, {500.0f, 200.0f}};
+    hint->ShowRoundHint(0.5f, ring.point());
+    hint->OneWayHint(0.5f, from.point(), to.point());
+    world.step(10);
+    EXPECT_EQ(ring.count + from.count + to.count, 0);
+    ring.at = Vec2{300.0f, 300.0f};
+    from.at = Vec2{200.0f, 200.0f};
+    to.at = Vec2{600.0f, 200.0f};
+    world.step(22);
+    expectAt(hint->ring(), ring.at);
+    expectAt(hint->hand(), from.at, 12.0f);
+    from.at = Vec2{0.0f, 0.0f};
+    world.advance(2.0 * 3);
+    expectAt(hint->hand(), Vec2{200.0f, 200.0f}, 12.0f);
+    EXPECT_EQ(ring.count, 1);
+    EXPECT_EQ(from.count, 1);
+    EXPECT_EQ(to.count, 1);
+
+    hint->HideAllHints();
+    Reads press{0, {640.0f, 300.0f}};
+    hint->pressHint(0.5f, press.point());
+    world.step(5);
+    hint->HideHandHint();
+    world.advance(1.0);
+    EXPECT_EQ(press.count, 0);
+    expectNothingShown();
+}

@@ -434,13 +434,10 @@ void BabyShowerRitual::describeSteps() {
             fillSupda();
         }
     };
-    // From the nodes' own places in the room: the first hint is asked for
-    // while the room still grows, and shows once it has grown.
     objects.hintNow = [this, from] {
         for (int k = 1; k <= kSupdaObjects; ++k) {
             if (!supdaPlaced[k]->isVisible()) {
-                return StepHint::oneWay(StagePoint::at(supdaTools[k]->getPosition() + from),
-                                        StagePoint::at(supda->getPosition() + from));
+                return StepHint::oneWay(StagePoint::of(supdaTools[k], from), StagePoint::of(supda, from));
             }
         }
         return StepHint::none();
