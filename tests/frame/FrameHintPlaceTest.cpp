@@ -36,11 +36,13 @@ struct PanelMotion {
 };
 
 const PanelMotion kMotions[] = {
-    {"grows", [](engine::Layer* p) {
+    {"grows",
+     [](engine::Layer* p) {
          p->setScale(0.0f);
          p->runAction(engine::ScaleTo::create(kComeIn, 1.0f));
      }},
-    {"slides", [](engine::Layer* p) {
+    {"slides",
+     [](engine::Layer* p) {
          p->setPosition(kPanelShift + Vec2{900, -200});
          p->runAction(engine::MoveTo::create(kComeIn, kPanelShift));
      }},
@@ -56,9 +58,15 @@ struct HintCase {
 
 // Thumbnail k (1..3) is drawn at kThumbDrawn + (k - 1) kThumbStep.
 const HintCase kHints[] = {
-    {"one way from a thumbnail", [](TableActivity&) { return StepHint::toolToTarget({40, -30}, {40, 0}); },
+    {"one way from a thumbnail",
+     [](TableActivity&) {
+         return StepHint::toolToTarget({40, -30}, {40, 0});
+     },
      kThumbDrawn + Vec2{40, -30}},
-    {"press on a thumbnail", [](TableActivity& a) { return StepHint::press(StagePoint::of(a.thumbs[1], {10, -30})); },
+    {"press on a thumbnail",
+     [](TableActivity& a) {
+         return StepHint::press(StagePoint::of(a.thumbs[1], {10, -30}));
+     },
      kThumbDrawn + kThumbStep + Vec2{10, -30}},
     {"ring on a thumbnail", [](TableActivity& a) { return StepHint::round(StagePoint::of(a.thumbs[2])); },
      kThumbDrawn + kThumbStep * 2.0f, true},
@@ -103,9 +111,8 @@ TEST(FrameHintPlace, AOneWayHandTravelsToTheTargetAndBackToTheThumbnailAsThePane
 }
 
 TEST(FrameHintPlace, ANodesOwnMoveIsNotFollowedTheHintShowsWhereItStoodWhenAsked) {
-    TableWorld world([](TableActivity& a, StepTable& steps) {
-        steps.add(1, "").hint = StepHint::press(StagePoint::of(a.redTool));
-    });
+    TableWorld world(
+        [](TableActivity& a, StepTable& steps) { steps.add(1, "").hint = StepHint::press(StagePoint::of(a.redTool)); });
     TableActivity* a = world.table;
     a->redTool->runAction(engine::MoveTo::create(kComeIn, kRedHome + Vec2{300, 0}));
     ASSERT_TRUE(stepUntil(world, [a] { return asked(a->hintLayer->hand()); }));
@@ -121,9 +128,8 @@ TEST(FrameHintPlace, ANodesOwnMoveIsNotFollowedTheHintShowsWhereItStoodWhenAsked
 
 // A hidden hint never shows: its points are not read after it is gone.
 TEST(FrameHintPlace, AHintHiddenBeforeItsDelayEndsStaysParked) {
-    TableWorld world([](TableActivity& a, StepTable& steps) {
-        dragRow(steps, 1, "thumb onto red", a.thumbs[0], a.redTarget);
-    });
+    TableWorld world(
+        [](TableActivity& a, StepTable& steps) { dragRow(steps, 1, "thumb onto red", a.thumbs[0], a.redTarget); });
     TableActivity* a = world.table;
     kMotions[0].start(a->panel);
     ASSERT_TRUE(stepUntil(world, [a] { return asked(a->hintLayer->hand()); }));
