@@ -293,6 +293,12 @@ std::vector<HostCall> HostActivity::calls(const std::string& method) const {
 }
 
 void HostActivity::clearCalls() { state_->calls.clear(); }
+
+void HostActivity::clearRecords() {
+    state_->calls.clear();
+    state_->spoken.clear();
+    state_->saved.clear();
+}
 void HostActivity::setListener(std::function<void(const HostCall&)> listener) {
     state_->listener = std::move(listener);
 }

@@ -81,6 +81,8 @@ public:
     // The calls of one method, in order.
     std::vector<HostCall> calls(const std::string& method) const;
     void clearCalls();
+    // Forgets the calls, spoken texts and saved pictures recorded so far.
+    void clearRecords();
     // Hears each call as it is recorded (the runner's event log).
     void setListener(std::function<void(const HostCall&)> listener);
 

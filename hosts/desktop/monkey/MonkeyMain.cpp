@@ -12,6 +12,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/CannedHttp.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordingUrlOpener.h"
@@ -21,6 +22,7 @@
 #include "monkey/MonkeySession.h"
 #include "monkey/PictureSupply.h"
 #include "monkey/Places.h"
+#include "monkey/Recorders.h"
 #include "monkey/TargetPicker.h"
 #include "program/Startup.h"
 #include "services/SceneChange.h"
@@ -159,7 +161,7 @@ int runMonkey(const MonkeyOptions& m) {
     engine::RecordingAudioBackend& audio = engine::installRecordingAudio();
     engine::RecordingUrlOpener& urls = engine::UrlOpener::instance().useRecording();
     // Offline: every request answers "no response", the same way every run.
-    engine::HttpClient::instance().useCanned();
+    engine::CannedHttp& http = engine::HttpClient::instance().useCanned();
 
     StartupPlan plan;
     // A file, so that what the game saved survives a relaunch.
@@ -211,18 +213,7 @@ int runMonkey(const MonkeyOptions& m) {
 
     engine::Director& director = engine::Director::getInstance();
     HangWatchdog watchdog(kHangLimit);
-    long sounds = 0;
-    long hostCalls = 0;
-    long links = 0;
-    auto drainRecorders = [&] {
-        // The recorders would grow for the whole session otherwise.
-        sounds += static_cast<long>(audio.calls().size());
-        hostCalls += static_cast<long>(activity.calls().size());
-        links += static_cast<long>(urls.opened().size());
-        audio.clearCalls();
-        activity.clearCalls();
-        urls.clear();
-    };
+    SessionRecorders recorders(audio, activity, urls, http);
     MonkeySession::Hooks hooks;
     hooks.frame = [&] {
         watchdog.frameStarted();
@@ -230,9 +221,7 @@ int runMonkey(const MonkeyOptions& m) {
         activity.update();
         pictures.flush();
         watchdog.frameEnded();
-        if (audio.calls().size() > 4096 || activity.calls().size() > 4096) {
-            drainRecorders();
-        }
+        recorders.drainIfOver(4096);
     };
     hooks.ended = [&] { return director.isEnded(); };
     hooks.relaunch = [&] {
@@ -257,7 +246,8 @@ int runMonkey(const MonkeyOptions& m) {
     const bool ok = session.run(m.events);
     live = nullptr;
     engine::log::setObserver({});
-    drainRecorders();
+    recorders.drain();
+    const RecordCounts& records = recorders.counts();
     const MonkeySummary& s = session.summary();
     if (s.failure) {
         CrashReport::print("invariant failed");
@@ -268,7 +258,8 @@ int runMonkey(const MonkeyOptions& m) {
         "monkey: seed %u: %ld events, %llu frames (%.1f s of game time), %d relaunches, "
         "%ld watch-video Yes taps\n",
         m.seed, s.events, s.frames, static_cast<double>(s.frames) * kFrame, s.relaunches, s.yesTaps);
-    std::printf("monkey: %ld sounds, %ld host calls, %ld links opened\n", sounds, hostCalls, links);
+    std::printf("monkey: %ld sounds, %ld host calls, %ld links opened\n", records.sounds, records.hostCalls,
+                records.links);
     std::printf("monkey: scenes reached (%zu): %s\n", s.scenes.size(), joined(s.scenes).c_str());
     std::printf("monkey: layers seen (%zu): %s\n", s.layers.size(), joined(s.layers).c_str());
     std::printf("monkey: %ld warnings besides missing art; %zu missing pictures supplied\n", warnings,
