@@ -193,14 +193,8 @@ TEST(MehndiRelease, EachToolGoesBackInHalfASecondAndTheNextPickWaitsAsLong) {
         SCOPED_TRACE(c.step);
         MehndiWorld w;
         MehndiDecorationView& m = w.m();
-        w.playTo(c.step);
-        w.waitForStep(c.step);
-        if (c.step == 2) {
-            w.tap(w.drawn(m.modeButtons[1]));
-            w.advance(2.1);
-        }
         engine::Node* tool = c.tool(m);
-        w.advanceUntil([tool] { return tool->getNumberOfRunningActions() == 0; }, 8.0);
+        w.readyToPick(c.step, tool, 8.0);
         if (c.step == 6) {
             w.advanceUntil([&m] { return m.lemonWaterStep == 2; }, 8.0);
         }
@@ -239,8 +233,7 @@ TEST(MehndiCone, TheHintWaitsForTheConeAndTheTipOffThePasteDrawsNothing) {
     w.playTo(2);
     w.waitForStep(2);
     EXPECT_FALSE(ActivityReads::handAt(&m) == w.drawn(m.coneTool)) << "the hint presses mode button 2 first";
-    w.tap(w.drawn(m.modeButtons[1]));
-    w.advance(2.1);
+    w.chooseCone();
     ASSERT_EQ(m.coneTool->getPositionX(), 1149.0f);
     w.advance(0.55);
     EXPECT_TRUE(ActivityReads::handShown(&m));
@@ -287,14 +280,8 @@ TEST(MehndiCounters, EachCountsItsContactMovesToItsEnd) {
         SCOPED_TRACE(c.name);
         MehndiWorld w;
         MehndiDecorationView& m = w.m();
-        w.playTo(c.step);
-        w.waitForStep(c.step);
-        if (c.step == 2) {
-            w.tap(w.drawn(m.modeButtons[1]));
-            w.advance(2.1);
-        }
         engine::Sprite* tool = c.tool(m);
-        w.advanceUntil([tool] { return tool->getNumberOfRunningActions() == 0; }, 5.0);
+        w.readyToPick(c.step, tool, 5.0);
         engine::Sprite* counted = c.counted(m);
         ASSERT_EQ(counted->getOpacity(), c.start);
         const Vec2 finger = counted->getPosition() + c.finger;

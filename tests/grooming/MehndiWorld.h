@@ -50,6 +50,22 @@ public:
         advance(0.6);
     }
 
+    // Step 2 starts with the cone mode chosen: the cone comes in 2 s.
+    void chooseCone() {
+        tap(drawn(m().modeButtons[1]));
+        advance(2.1);
+    }
+    // Played to `step`, its hint come, the cone chosen for step 2 and
+    // `tool` come to rest.
+    void readyToPick(int step, const engine::Node* tool, double seconds) {
+        playTo(step);
+        waitForStep(step);
+        if (step == 2) {
+            chooseCone();
+        }
+        advanceUntil([tool] { return tool->getNumberOfRunningActions() == 0; }, seconds);
+    }
+
     void play(int s);
 };
 
@@ -63,8 +79,7 @@ inline void MehndiWorld::play(int s) {
             tap(drawn(w.designButtons[0]));
             return;
         case 2: {
-            tap(drawn(w.modeButtons[1]));
-            advance(2.1);
+            chooseCone();
             const Vec2 finger = w.pasteLayer->getPosition() - kConeTip;
             holdAt(w.coneTool, finger);
             rub(finger, [this] { return on(2) && m().isDragging; });
